@@ -1,0 +1,60 @@
+#pragma once
+
+#include "support/AmbrelTest.h"
+#include "support/RecordingProcessLauncher.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+// A home whose PATH holds only the programs a test puts there, whose temporary folder is its
+// own, and whose program starts are recorded.
+class ServicesTest : public AmbrelTest {
+protected:
+    void SetUp() override {
+        AmbrelTest::SetUp();
+        m_path = qgetenv("PATH");
+        m_tmpdir = qgetenv("TMPDIR");
+        ASSERT_TRUE(QDir().mkpath(BinFolder()));
+        ASSERT_TRUE(QDir().mkpath(TempFolder()));
+        qputenv("PATH", QFile::encodeName(BinFolder()));
+        qputenv("TMPDIR", QFile::encodeName(TempFolder()));
+        Platform::SetProcessLauncher(&launcher);
+    }
+    void TearDown() override {
+        AmbrelTest::TearDown();
+        qputenv("PATH", m_path);
+        if (m_tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tmpdir);
+    }
+
+    QString BinFolder() const { return Home() + QStringLiteral("/bin"); }
+    QString TempFolder() const { return Home() + QStringLiteral("/tmp"); }
+
+    // An executable shell script, answering its path.
+    QString WriteScript(const QString& relativePath, const QByteArray& body = {}) const {
+        const QString path = WriteFile(relativePath, QByteArrayLiteral("#!/bin/sh\n") + body);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    QString InstallWriter() const { return WriteScript(QStringLiteral("bin/lowriter")); }
+
+    // What is left in the temporary folder.
+    QStringList TempEntries() const {
+        return QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    RecordingProcessLauncher launcher;
+
+private:
+    QByteArray m_path;
+    QByteArray m_tmpdir;
+};
