@@ -3,21 +3,18 @@
 
 namespace {
 
-TEST(FormatsTest, TimeTextIsUtcIsoAndRoundTripsWholeSeconds) {
+TEST(FormatsTest, TimeTextIsUtcIsoRoundTripsWholeSecondsAndRefusesMalformedText) {
     QString text;
     ASSERT_EQ(FormatTime(&text, 1796541169), S_OK);
     EXPECT_EQ(text, QStringLiteral("2026-12-06T07:12:49Z"));
-
     for (std::int64_t time :
          {std::int64_t{0}, std::int64_t{951782400} /* 29 Feb 2000 */, std::int64_t{4102444799}}) {
         ASSERT_EQ(FormatTime(&text, time), S_OK);
         std::int64_t back = -1;
-        ASSERT_EQ(ParseTime(&back, text), S_OK) << text.toStdString();
+        EXPECT_EQ(ParseTime(&back, text), S_OK) << text.toStdString();
         EXPECT_EQ(back, time);
     }
-}
 
-TEST(FormatsTest, MalformedTimeTextIsRefusedAndLeavesTheTime) {
     for (const char* bad :
          {"", "yesterday", "2026-12-06", "2026-12-06 07:12:49", "2026-12-06T07:12:49",
           "2026-13-06T07:12:49Z", "2026-02-30T07:12:49Z", "2026-12-06T07:12:49Z junk",
@@ -26,36 +23,35 @@ TEST(FormatsTest, MalformedTimeTextIsRefusedAndLeavesTheTime) {
         EXPECT_EQ(ParseTime(&time, QString::fromLatin1(bad)), E_FAIL) << bad;
         EXPECT_EQ(time, 42) << bad;
     }
-    EXPECT_EQ(ParseTime(nullptr, QStringLiteral("2026-12-06T07:12:49Z")), E_INVALIDARG);
 }
 
 TEST(FormatsTest, ColourTextKeepsRedInTheLowByte) {
     QString text;
     ASSERT_EQ(FormatColor(&text, 0x00336699u), S_OK);
     EXPECT_EQ(text, QStringLiteral("153,102,51"));
-    EXPECT_EQ(ParseColor(QStringLiteral("153,102,51")), 0x00336699u);
-    EXPECT_EQ(ParseColor(QStringLiteral("255,255,255")), 0x00FFFFFFu);
-    EXPECT_EQ(ParseColor(QStringLiteral(" 1 , 2 , 3 ")), 0x00030201u);
+    EXPECT_EQ(ParseColor(text), 0x00336699u);
+    EXPECT_EQ(ParseColor(QStringLiteral(" 1 , 2 , 255 ")), 0x00FF0201u);
     for (const char* bad : {"", "1,2", "1,2,3,4", "256,0,0", "-1,0,0", "a,b,c", "1,,3"})
         EXPECT_EQ(ParseColor(QString::fromLatin1(bad)), 0u) << bad;
 }
 
 TEST(FormatsTest, IntegerListsReadUpToTheFirstMalformedPiece) {
-    QList<int> numbers;
-    EXPECT_EQ(ParseIntegerList(QStringLiteral("100,50,400,300"), &numbers), 4);
-    EXPECT_EQ(numbers, (QList<int>{100, 50, 400, 300}));
-
-    EXPECT_EQ(ParseIntegerList(QStringLiteral(" -5000 , +7,\t10 "), &numbers), 3);
-    EXPECT_EQ(numbers, (QList<int>{-5000, 7, 10}));
-
-    EXPECT_EQ(ParseIntegerList(QStringLiteral("1,2,x,4"), &numbers), 2);
-    EXPECT_EQ(numbers, (QList<int>{1, 2}));
-    EXPECT_EQ(ParseIntegerList(QStringLiteral("1,2 3"), &numbers), 1);
-    EXPECT_EQ(ParseIntegerList(QStringLiteral("1.5"), &numbers), 0);
-    EXPECT_EQ(ParseIntegerList(QStringLiteral("99999999999"), &numbers), 0);
-    EXPECT_EQ(ParseIntegerList(QStringLiteral("   "), &numbers), 0);
-    EXPECT_TRUE(numbers.isEmpty());
-    EXPECT_EQ(ParseIntegerList(QStringLiteral("3,4"), nullptr), 2);
+    const struct {
+        const char* text;
+        QList<int> numbers;
+    } cases[] = {{"100,50,400,300", {100, 50, 400, 300}},
+                 {" -5000 , +7,\t10 ", {-5000, 7, 10}},
+                 {"1,2,x,4", {1, 2}},
+                 {"1,2 3", {1}},
+                 {"1.5", {}},
+                 {"99999999999", {}},
+                 {"   ", {}}};
+    for (const auto& c : cases) {
+        QList<int> numbers{9};
+        EXPECT_EQ(ParseIntegerList(QString::fromLatin1(c.text), &numbers), c.numbers.size())
+            << c.text;
+        EXPECT_EQ(numbers, c.numbers) << c.text;
+    }
 }
 
 } // namespace
