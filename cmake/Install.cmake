@@ -33,3 +33,4 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/quillmark-ambrel.svg
         DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/quillmark-ambrel.desktop
         DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/ambrel-navigator.1 DESTINATION share/man/man1)
