@@ -31,6 +31,14 @@ install(CODE "
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/quillmark-ambrel.svg
         DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/quillmark-ambrel.desktop
+foreach(size ${AMBREL_ICON_SIZES})
+  install(FILES ${PROJECT_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/quillmark-ambrel.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+# The desktop entry and the metainfo are named after the bus name, as desktops and software
+# centres match them to the running program and to each other by it.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/com.brindle.QuillmarkAmbrel.desktop
         DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/com.brindle.QuillmarkAmbrel.metainfo.xml
+        DESTINATION share/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/ambrel-navigator.1 DESTINATION share/man/man1)

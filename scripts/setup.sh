@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon dbus-bin xdg-utils desktop-file-utils
+  dbus-daemon dbus-bin xdg-utils desktop-file-utils appstream groff-base
   fonts-dejavu-core
   clang-14 libfuzzer-14-dev
 )

@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark Ambrel"));
     QApplication::setOrganizationName(QStringLiteral("Brindle"));
+    // Wayland compositors and panels match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brindle.QuillmarkAmbrel"));
     CNavigatorApp navigator;
     return navigator.Run();
 }

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStringDecoder>
 #include <QThread>
 #include <QToolButton>
@@ -42,15 +43,27 @@ TEST_F(InstalledProductTest, InstalledTreeRunsThroughItsLink) {
         EXPECT_TRUE(QFileInfo::exists(folder + file)) << file.toStdString();
     EXPECT_TRUE(QFileInfo::exists(prefix + u"/share/icons/hicolor/scalable/apps/"
                                            u"quillmark-ambrel.svg"_s));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon(prefix +
+                          u"/share/icons/hicolor/%1x%1/apps/quillmark-ambrel.png"_s.arg(size));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
+    }
     const QFileInfo link(prefix + u"/bin/ambrel-navigator"_s);
     ASSERT_TRUE(link.isSymLink());
 
-    QProcess validate;
-    validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(u"desktop-file-validate"_s,
-                   {prefix + u"/share/applications/quillmark-ambrel.desktop"_s});
-    ASSERT_TRUE(validate.waitForFinished(20000));
-    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+    // What desktops and software centres check before they list the program.
+    const QString share = prefix + u"/share/"_s;
+    for (const QStringList& check :
+         {QStringList{u"desktop-file-validate"_s,
+                      share + u"applications/com.brindle.QuillmarkAmbrel.desktop"_s},
+          QStringList{u"appstreamcli"_s, u"validate"_s, u"--no-net"_s,
+                      share + u"metainfo/com.brindle.QuillmarkAmbrel.metainfo.xml"_s}}) {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(check.first(), check.mid(1));
+        ASSERT_TRUE(validate.waitForFinished(20000)) << check.first().toStdString();
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+    }
 
     NavigatorProcess navigator(Home(), link.filePath());
     navigator.Start({u"/NewNote"_s});
