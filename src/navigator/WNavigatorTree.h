@@ -88,6 +88,7 @@ public:
     void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -159,6 +160,8 @@ private:
     bool m_externalDrag = false;
     bool m_pressed = false; // the left button went down on the viewport
     QPoint m_pressPoint;
+    // The item the button went down on: the one a drag moves, whatever is selected meanwhile.
+    QString m_pressedId;
     CTreeInsertionLine m_insertionLine;
     QPersistentModelIndex m_highlighted;
     QPersistentModelIndex m_hoverItem;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -275,6 +276,49 @@ TEST_F(NavigatorTreeTest, DraggingShowsTheDropPlaceAndEmptySpaceMovesToTheEndOfT
     EXPECT_EQ(TreeItem(dragged)->parent(), TreeItem(u"root"_s));
     EXPECT_EQ(TreeItem(u"root"_s)->indexOfChild(TreeItem(dragged)), 3);
     EXPECT_EQ(TreeItem(last)->parent(), TreeItem(u"root"_s));
+}
+
+TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
+    const QString folder = Folder();
+    const QString dragged = Add(u"note"_s);
+    const QString other = Add(u"note"_s);
+    WNavDS* model = Show();
+    const std::pair<const char*, std::function<void()>> cancels[] = {
+        {"Escape", [&] { Key(Qt::Key_Escape); }},
+        {"right click", [&] { Press(At(other), Qt::RightButton); }},
+        {"modal box",
+         [&] {
+             QDialog box(tree.get());
+             box.setWindowModality(Qt::ApplicationModal);
+             box.show();
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& [name, cancel] : cancels) {
+        SCOPED_TRACE(name);
+        model->SelectById(dragged);
+        tree->OnIdle();
+        Press(At(dragged));
+        MoveHeld(At(folder));
+        ASSERT_TRUE(tree->IsDragging());
+        cancel();
+        EXPECT_FALSE(tree->IsDragging());
+        MoveHeld(At(folder) + QPoint(0, 3));
+        EXPECT_FALSE(tree->IsDragging());
+        Release(At(folder));
+        EXPECT_EQ(Item(dragged)->GetParent(), model->GetNotebook());
+        EXPECT_EQ(Item(other)->GetParent(), model->GetNotebook());
+    }
+
+    // The item pressed is the one that moves, whatever selects another one meanwhile.
+    model->SelectById(dragged);
+    tree->OnIdle();
+    Press(At(dragged));
+    MoveHeld(At(folder));
+    model->SelectById(other);
+    Release(At(folder));
+    EXPECT_EQ(Item(dragged)->GetParent(), Item(folder));
+    EXPECT_EQ(Item(other)->GetParent(), model->GetNotebook());
 }
 
 TEST_F(NavigatorTreeTest, HoveringAFolderExpandsThenCollapsesItAndTheEdgeScrolls) {
