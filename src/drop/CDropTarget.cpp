@@ -92,10 +92,13 @@ void CDropTarget::OnDragMove(QDropEvent* event) {
 }
 
 void CDropTarget::OnDrop(QDropEvent* event) {
+    // Qt delivers a drop only after an accepted entry, so the data was found acceptable; the
+    // place is checked again, because the rows may have scrolled under a resting cursor.
+    const bool accepted =
+        m_state == DragState::Accepted && m_feedback->DropTargetAt(event->position().toPoint());
     m_state = DragState::Idle;
     m_feedback->RemoveInsertionMark();
-    // Qt delivers a drop only after an accepted entry, so the data was found acceptable.
-    m_current = ChooseOperation(event->mimeData());
+    m_current = accepted ? ChooseOperation(event->mimeData()) : nullptr;
     const int result = m_current != nullptr ? m_current->Perform(event->mimeData()) : 0;
     m_current = nullptr;
     m_feedback->EndExternalDrag();

@@ -808,6 +808,18 @@ bool WNavigatorTree::DragOverFromOutside(const QPoint& point) {
     return accepts;
 }
 
+bool WNavigatorTree::DropTargetAt(const QPoint& point) {
+    WNavDS* model = WNavDS::Instance();
+    QTreeWidgetItem* item = viewport()->rect().contains(point) ? itemAt(point) : nullptr;
+    const NavTreeNode* node = NodeOf(item);
+    if (node == nullptr) {
+        model->SetDropTarget(nullptr);
+        return false;
+    }
+    model->SetDropTargetById(node->key);
+    return model->DropTargetAccepts(true);
+}
+
 void WNavigatorTree::BeginExternalDrag(const QPoint& point) {
     m_externalDrag = true;
     m_cursor = point;

@@ -64,6 +64,7 @@ public:
     // target, insertion line, hover expansion and auto-scroll as for an internal drag. Answers
     // whether the place accepts a drop (it must lie under the Notebook).
     bool DragOverFromOutside(const QPoint& point) override;
+    bool DropTargetAt(const QPoint& point) override;
     // Hides the insertion line and the highlight; the model's drop target stays for the drop.
     void RemoveInsertionMark() override;
     // The outside drag entered at the point: the drag timer runs the hover and auto-scroll.

@@ -423,4 +423,35 @@ TEST_F(NavigatorTreeTest, AFileDroppedFromAnotherProgramBecomesANoteInTheFolderU
     EXPECT_EQ(tree->HighlightedItem(), nullptr);
 }
 
+TEST_F(NavigatorTreeTest, AnOutsideDropIsCheckedAgainWhereTheTreeScrolledIt) {
+    const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
+    for (int index = 0; index < 30; ++index)
+        Add(u"note"_s);
+    WNavDS* model = Show();
+    model->SetExpanded(model->GetDeletedItems(), true);
+    tree->OnIdle();
+    tree->scrollToBottom();
+    const std::size_t records = model->GetItems().size();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(WriteFile(u"in/minutes.txt"_s, "meeting minutes"))});
+    QWidget* viewport = tree->viewport();
+    const QPoint edge(40, 4);
+    QDragEnterEvent enter(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    ASSERT_TRUE(move.isAccepted());
+    // The edge scrolls Deleted Items' contents under the resting cursor.
+    for (int tick = 0; tick < 100 && tree->itemAt(edge) != TreeItem(deleted); ++tick)
+        tree->OnDragTimer();
+    ASSERT_EQ(tree->itemAt(edge), TreeItem(deleted));
+    tree->OnDragTimer();
+
+    QDropEvent drop(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(model->GetItems().size(), records);
+}
+
 } // namespace

@@ -33,10 +33,13 @@ public:
     }
 
     bool DragOverFromOutside(const QPoint& viewportPoint) override {
+        marked = itemAt(viewportPoint) != nullptr;
+        return DropTargetAt(viewportPoint);
+    }
+    bool DropTargetAt(const QPoint& viewportPoint) override {
         QTreeWidgetItem* row = itemAt(viewportPoint);
         WNavDS::Instance()->SetDropTargetById(row ? row->data(0, Qt::UserRole).toString()
                                                   : QString());
-        marked = row != nullptr;
         return WNavDS::Instance()->DropTargetAccepts(true);
     }
     void RemoveInsertionMark() override { marked = false; }
