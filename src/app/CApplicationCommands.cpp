@@ -114,8 +114,7 @@ void CApplicationCommands::Register(CCommandRouter& router, std::function<QWidge
     }
 
     const auto hasUserGuide = [] { return GetHelpService()->HasUserGuide() != 0; };
-    router.Register({57670, 32776},
-                    {[] { GetHelpService()->ShowHelpTopics(); }, hasUserGuide, nullptr});
+    router.Register({32776}, {[] { GetHelpService()->ShowHelpTopics(); }, hasUserGuide, nullptr});
     router.Register({32862}, {[] { GetHelpService()->ShowUserGuide(); }, hasUserGuide, nullptr});
     router.Register({32781}, {[] { GetHelpService()->OpenWebsite(); },
                               [] { return GetHelpService()->HasWebsite(); }, nullptr});

@@ -8,6 +8,21 @@
 #include <QMimeData>
 #include <QWidget>
 
+namespace {
+
+// A drop only ever copies or links: a source that deletes what it moved would lose the file.
+// Qt::IgnoreAction when the source offers neither.
+Qt::DropAction DropActionFor(const QDropEvent* event) {
+    const Qt::DropActions offered = event->possibleActions();
+    if (offered.testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (offered.testFlag(Qt::LinkAction))
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
+} // namespace
+
 CDropTarget::CDropTarget(QWidget* viewport, IDropFeedback* feedback)
     : QObject(viewport), m_viewport(viewport), m_feedback(feedback) {
     RegisterDropOperations();
@@ -72,19 +87,22 @@ bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
 void CDropTarget::OnDragEnter(QDropEvent* event) {
     m_state = DragState::Examining;
     m_current = ChooseOperation(event->mimeData());
-    if (m_current == nullptr || m_current->CanAccept(event->mimeData()) != 1) {
+    const Qt::DropAction action = DropActionFor(event);
+    if (action == Qt::IgnoreAction || m_current == nullptr ||
+        m_current->CanAccept(event->mimeData()) != 1) {
         event->ignore();
         return;
     }
     m_state = DragState::Accepted;
-    event->setDropAction(Qt::CopyAction);
+    event->setDropAction(action);
     event->accept();
 }
 
 void CDropTarget::OnDragMove(QDropEvent* event) {
-    if (m_state == DragState::Accepted &&
+    const Qt::DropAction action = DropActionFor(event);
+    if (m_state == DragState::Accepted && action != Qt::IgnoreAction &&
         m_feedback->DragOverFromOutside(event->position().toPoint())) {
-        event->setDropAction(Qt::CopyAction);
+        event->setDropAction(action);
         event->accept();
     } else {
         event->ignore();
@@ -92,15 +110,19 @@ void CDropTarget::OnDragMove(QDropEvent* event) {
 }
 
 void CDropTarget::OnDrop(QDropEvent* event) {
+    // Qt delivers a drop only after an accepted entry, so the data was found acceptable; the
+    // place is checked again, because the rows may have scrolled under a resting cursor.
+    const Qt::DropAction action = DropActionFor(event);
+    const bool accepted = m_state == DragState::Accepted && action != Qt::IgnoreAction &&
+                          m_feedback->DropTargetAt(event->position().toPoint());
     m_state = DragState::Idle;
     m_feedback->RemoveInsertionMark();
-    // Qt delivers a drop only after an accepted entry, so the data was found acceptable.
-    m_current = ChooseOperation(event->mimeData());
+    m_current = accepted ? ChooseOperation(event->mimeData()) : nullptr;
     const int result = m_current != nullptr ? m_current->Perform(event->mimeData()) : 0;
     m_current = nullptr;
     m_feedback->EndExternalDrag();
     if (result == 1) {
-        event->setDropAction(Qt::CopyAction);
+        event->setDropAction(action);
         event->accept();
     } else {
         event->ignore();

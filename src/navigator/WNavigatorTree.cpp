@@ -398,6 +398,13 @@ void WNavigatorTree::CommitLabel(const QModelIndex& index, const QString& text) 
 
 // ---- Mouse and keys ---------------------------------------------------------------------------
 
+bool WNavigatorTree::event(QEvent* event) {
+    // A modal box took the mouse: the button's release will not come here.
+    if (event->type() == QEvent::WindowBlocked)
+        CancelDrag();
+    return QTreeWidget::event(event);
+}
+
 void WNavigatorTree::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(point);
@@ -416,6 +423,7 @@ void WNavigatorTree::mousePressEvent(QMouseEvent* event) {
             WNavDS::Instance()->SelectById(node->key);
         m_pressed = true;
         m_pressPoint = point;
+        m_pressedId = node != nullptr ? node->key : QString();
     }
     QTreeWidget::mousePressEvent(event);
 }
@@ -429,7 +437,7 @@ void WNavigatorTree::mouseMoveEvent(QMouseEvent* event) {
     if (m_pressed && event->buttons().testFlag(Qt::LeftButton)) {
         // Moving with the button down drags the selection; it never selects along the way.
         if ((point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance() &&
-            NodeOf(itemAt(m_pressPoint)) != nullptr) {
+            !m_pressedId.isEmpty()) {
             BeginDrag();
             DragFeedback(point);
         }
@@ -739,11 +747,12 @@ void WNavigatorTree::EndDrag(const QPoint& point, bool drop) {
     viewport()->unsetCursor();
     if (drop && viewport()->rect().contains(point)) {
         WNavDS* model = WNavDS::Instance();
+        NavListItemData* dragged = model->FindItem(m_pressedId);
         QTreeWidgetItem* item = itemAt(point);
         if (item == nullptr)
-            model->MoveSelectedTo(nullptr); // empty space: the end of the Notebook
+            model->MoveItemTo(dragged, nullptr); // empty space: the end of the Notebook
         else if (NavListItemData* target = RecordOf(item))
-            model->MoveSelectedTo(target);
+            model->MoveItemTo(dragged, target);
     }
     viewport()->update();
     ResetDragState();
@@ -751,6 +760,9 @@ void WNavigatorTree::EndDrag(const QPoint& point, bool drop) {
 
 void WNavigatorTree::CancelDrag() {
     m_insertionLine.Hide();
+    // Cancelled until the next press: moving on with the button held starts nothing.
+    m_pressed = false;
+    m_pressedId.clear();
     if (!m_dragging)
         return;
     EndDrag(QPoint(), false);
@@ -794,6 +806,18 @@ bool WNavigatorTree::DragOverFromOutside(const QPoint& point) {
     }
     AutoScrollStep(point);
     return accepts;
+}
+
+bool WNavigatorTree::DropTargetAt(const QPoint& point) {
+    WNavDS* model = WNavDS::Instance();
+    QTreeWidgetItem* item = viewport()->rect().contains(point) ? itemAt(point) : nullptr;
+    const NavTreeNode* node = NodeOf(item);
+    if (node == nullptr) {
+        model->SetDropTarget(nullptr);
+        return false;
+    }
+    model->SetDropTargetById(node->key);
+    return model->DropTargetAccepts(true);
 }
 
 void WNavigatorTree::BeginExternalDrag(const QPoint& point) {

@@ -64,6 +64,7 @@ public:
     // target, insertion line, hover expansion and auto-scroll as for an internal drag. Answers
     // whether the place accepts a drop (it must lie under the Notebook).
     bool DragOverFromOutside(const QPoint& point) override;
+    bool DropTargetAt(const QPoint& point) override;
     // Hides the insertion line and the highlight; the model's drop target stays for the drop.
     void RemoveInsertionMark() override;
     // The outside drag entered at the point: the drag timer runs the hover and auto-scroll.
@@ -88,6 +89,7 @@ public:
     void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -159,6 +161,8 @@ private:
     bool m_externalDrag = false;
     bool m_pressed = false; // the left button went down on the viewport
     QPoint m_pressPoint;
+    // The item the button went down on: the one a drag moves, whatever is selected meanwhile.
+    QString m_pressedId;
     CTreeInsertionLine m_insertionLine;
     QPersistentModelIndex m_highlighted;
     QPersistentModelIndex m_hoverItem;

@@ -32,7 +32,7 @@ namespace {
 
 // The utility engine's feature number of the message centre.
 constexpr int kMessageCentreFeature = 6;
-// The help button runs the same command as "Help Topics".
+// The help button runs "Help Topics" while the user guide is installed, else opens its menu.
 constexpr int kHelpButton = 57670;
 
 bool MessageCentreAvailable() {
@@ -114,10 +114,19 @@ void WMainFrame::CreateToolbars() {
         {StringId::SnapshotToNewNote, StringId::SnapshotToClipboard, StringId::SnapshotToQm});
     m_mainToolbar->addSeparator();
     AddButton(m_mainToolbar, StringId::Settings);
-    QMenu* help = AddDropDown(m_mainToolbar, kHelpButton, {});
+    QToolButton* helpButton = AddDropDown(m_mainToolbar, kHelpButton, {});
+    QMenu* help = helpButton->menu();
     // Which entries the help menu holds depends on what is installed when it opens.
     connect(help, &QMenu::aboutToShow, this, [this, help] { FillHelpMenu(help); });
     FillHelpMenu(help);
+    // Only the guide's entries depend on the guide: the rest of the menu stays reachable.
+    m_router->Register({kHelpButton}, {[this, helpButton] {
+                                           if (GetHelpService()->HasUserGuide() != 0)
+                                               m_router->Execute(StringId::HelpTopics);
+                                           else
+                                               helpButton->showMenu();
+                                       },
+                                       nullptr, nullptr});
     Stretch(m_mainToolbar);
     AddButton(m_mainToolbar, StringId::KeepOnTop);
     addToolBar(Qt::TopToolBarArea, m_mainToolbar);
@@ -185,8 +194,8 @@ void WMainFrame::AddButton(QToolBar* toolbar, int commandId) {
     toolbar->widgetForAction(action)->setAccessibleName(Plain(action->text()));
 }
 
-QMenu* WMainFrame::AddDropDown(QToolBar* toolbar, int commandId,
-                               std::initializer_list<int> entries) {
+QToolButton* WMainFrame::AddDropDown(QToolBar* toolbar, int commandId,
+                                     std::initializer_list<int> entries) {
     QAction* action = ButtonAction(commandId);
     // The menu belongs to the button, not to the shared entry, which other menus show too.
     auto* menu = new QMenu(Plain(action->text()), this);
@@ -206,7 +215,7 @@ QMenu* WMainFrame::AddDropDown(QToolBar* toolbar, int commandId,
     connect(toolbar, &QToolBar::iconSizeChanged, button, &QToolButton::setIconSize);
     toolbar->addWidget(button);
     m_menus.insert(commandId, menu);
-    return menu;
+    return button;
 }
 
 void WMainFrame::FillHelpMenu(QMenu* menu) {

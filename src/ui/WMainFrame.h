@@ -16,6 +16,7 @@ class CNavigatorCustomToolbar;
 class QAction;
 class QMenu;
 class QToolBar;
+class QToolButton;
 class WNavigatorTree;
 
 namespace BrindleTheming {
@@ -91,7 +92,7 @@ private:
     // The command's shared entry with its picture, as a toolbar button shows it.
     QAction* ButtonAction(int commandId);
     void AddButton(QToolBar* toolbar, int commandId);
-    QMenu* AddDropDown(QToolBar* toolbar, int commandId, std::initializer_list<int> entries);
+    QToolButton* AddDropDown(QToolBar* toolbar, int commandId, std::initializer_list<int> entries);
     void FillHelpMenu(QMenu* menu);
     void LayOut();
     void FinishClose();

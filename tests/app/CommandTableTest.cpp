@@ -96,7 +96,6 @@ TEST_F(CommandTableTest, EveryCommandReachesItsOwnerOrIsDisabled) {
         {32878, pdf, {mail + u"--attach "_s + pdfPath}},
         {32828, folder, {}},
         // Help topics and the user guide need an installed guide, which the tests have not.
-        {57670, u"root"_s, {}},
         {32776, u"root"_s, {}},
         {32862, u"root"_s, {}},
         // Without a default blog account the user is told so (the navigator then opens the

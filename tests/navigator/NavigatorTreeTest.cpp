@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -277,6 +278,49 @@ TEST_F(NavigatorTreeTest, DraggingShowsTheDropPlaceAndEmptySpaceMovesToTheEndOfT
     EXPECT_EQ(TreeItem(last)->parent(), TreeItem(u"root"_s));
 }
 
+TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
+    const QString folder = Folder();
+    const QString dragged = Add(u"note"_s);
+    const QString other = Add(u"note"_s);
+    WNavDS* model = Show();
+    const std::pair<const char*, std::function<void()>> cancels[] = {
+        {"Escape", [&] { Key(Qt::Key_Escape); }},
+        {"right click", [&] { Press(At(other), Qt::RightButton); }},
+        {"modal box",
+         [&] {
+             QDialog box(tree.get());
+             box.setWindowModality(Qt::ApplicationModal);
+             box.show();
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& [name, cancel] : cancels) {
+        SCOPED_TRACE(name);
+        model->SelectById(dragged);
+        tree->OnIdle();
+        Press(At(dragged));
+        MoveHeld(At(folder));
+        ASSERT_TRUE(tree->IsDragging());
+        cancel();
+        EXPECT_FALSE(tree->IsDragging());
+        MoveHeld(At(folder) + QPoint(0, 3));
+        EXPECT_FALSE(tree->IsDragging());
+        Release(At(folder));
+        EXPECT_EQ(Item(dragged)->GetParent(), model->GetNotebook());
+        EXPECT_EQ(Item(other)->GetParent(), model->GetNotebook());
+    }
+
+    // The item pressed is the one that moves, whatever selects another one meanwhile.
+    model->SelectById(dragged);
+    tree->OnIdle();
+    Press(At(dragged));
+    MoveHeld(At(folder));
+    model->SelectById(other);
+    Release(At(folder));
+    EXPECT_EQ(Item(dragged)->GetParent(), Item(folder));
+    EXPECT_EQ(Item(other)->GetParent(), model->GetNotebook());
+}
+
 TEST_F(NavigatorTreeTest, HoveringAFolderExpandsThenCollapsesItAndTheEdgeScrolls) {
     const QString folder = Folder();
     Add(u"note"_s, folder);
@@ -377,6 +421,37 @@ TEST_F(NavigatorTreeTest, AFileDroppedFromAnotherProgramBecomesANoteInTheFolderU
     EXPECT_EQ(note->GetParent(), Item(folder));
     EXPECT_FALSE(tree->InsertionLine().IsVisible());
     EXPECT_EQ(tree->HighlightedItem(), nullptr);
+}
+
+TEST_F(NavigatorTreeTest, AnOutsideDropIsCheckedAgainWhereTheTreeScrolledIt) {
+    const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
+    for (int index = 0; index < 30; ++index)
+        Add(u"note"_s);
+    WNavDS* model = Show();
+    model->SetExpanded(model->GetDeletedItems(), true);
+    tree->OnIdle();
+    tree->scrollToBottom();
+    const std::size_t records = model->GetItems().size();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(WriteFile(u"in/minutes.txt"_s, "meeting minutes"))});
+    QWidget* viewport = tree->viewport();
+    const QPoint edge(40, 4);
+    QDragEnterEvent enter(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    ASSERT_TRUE(move.isAccepted());
+    // The edge scrolls Deleted Items' contents under the resting cursor.
+    for (int tick = 0; tick < 100 && tree->itemAt(edge) != TreeItem(deleted); ++tick)
+        tree->OnDragTimer();
+    ASSERT_EQ(tree->itemAt(edge), TreeItem(deleted));
+    tree->OnDragTimer();
+
+    QDropEvent drop(edge, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(model->GetItems().size(), records);
 }
 
 } // namespace

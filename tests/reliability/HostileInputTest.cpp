@@ -333,7 +333,8 @@ TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNaviga
 // A tree that takes outside drops on one row, as the navigator's does.
 class DropTree final : public QTreeWidget, public IDropFeedback {
 public:
-    bool DragOverFromOutside(const QPoint&) override {
+    bool DragOverFromOutside(const QPoint& point) override { return DropTargetAt(point); }
+    bool DropTargetAt(const QPoint&) override {
         WNavDS::Instance()->SetDropTargetById(u"root"_s);
         return true;
     }

@@ -33,10 +33,13 @@ public:
     }
 
     bool DragOverFromOutside(const QPoint& viewportPoint) override {
+        marked = itemAt(viewportPoint) != nullptr;
+        return DropTargetAt(viewportPoint);
+    }
+    bool DropTargetAt(const QPoint& viewportPoint) override {
         QTreeWidgetItem* row = itemAt(viewportPoint);
         WNavDS::Instance()->SetDropTargetById(row ? row->data(0, Qt::UserRole).toString()
                                                   : QString());
-        marked = row != nullptr;
         return WNavDS::Instance()->DropTargetAccepts(true);
     }
     void RemoveInsertionMark() override { marked = false; }
@@ -307,6 +310,41 @@ TEST_F(DropTargetTest, OnlyPlacesUnderTheNotebookTakeADropAndLeavingEndsTheDrag)
     EXPECT_FALSE(tree->marked);
     EXPECT_EQ(tree->ended, 1);
     EXPECT_TRUE(InFolder().isEmpty());
+}
+
+TEST_F(DropTargetTest, ADropIsACopyOrALinkAndNeverAMove) {
+    const QString text = WriteFile(u"in/a.txt"_s, "meeting minutes");
+    const struct {
+        Qt::DropActions offered;
+        Qt::DropAction answered; // Qt::IgnoreAction: refused
+    } cases[] = {
+        {Qt::CopyAction | Qt::MoveAction, Qt::CopyAction},
+        {Qt::LinkAction | Qt::MoveAction, Qt::LinkAction},
+        {Qt::MoveAction, Qt::IgnoreAction},
+    };
+    QWidget* viewport = tree->viewport();
+    for (const auto& drag : cases) {
+        SCOPED_TRACE(static_cast<int>(drag.offered));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(text)});
+        const std::size_t before = InFolder().size();
+        const bool taken = drag.answered != Qt::IgnoreAction;
+        QDragEnterEvent enter(atFolder, drag.offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        EXPECT_EQ(enter.isAccepted(), taken);
+        QDragMoveEvent move(atFolder, drag.offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        EXPECT_EQ(move.isAccepted(), taken);
+        QDropEvent drop(atFolder, drag.offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        EXPECT_EQ(drop.isAccepted(), taken);
+        if (taken) {
+            EXPECT_EQ(enter.dropAction(), drag.answered);
+            EXPECT_EQ(move.dropAction(), drag.answered);
+            EXPECT_EQ(drop.dropAction(), drag.answered);
+        }
+        EXPECT_EQ(static_cast<std::size_t>(InFolder().size()), before + (taken ? 1 : 0));
+    }
 }
 
 TEST_F(DropTargetTest, OnlyDocumentsToLinkCountAsAllLinked) {

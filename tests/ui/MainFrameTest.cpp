@@ -177,6 +177,34 @@ TEST_F(MainFrameTest, TheHelpMenuOffersTheMessageCentreEntriesOnlyWithTheMessage
     }
 }
 
+TEST_F(MainFrameTest, WithoutTheUserGuideTheHelpButtonOpensItsMenu) {
+    Show();
+    QToolButton* help = nullptr;
+    for (auto* button : frame->MainToolbar()->findChildren<QToolButton*>()) {
+        if (button->defaultAction() && button->defaultAction()->data() == 57670)
+            help = button;
+    }
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isEnabled());
+    QMenu* shown = nullptr;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = popup;
+            popup->close();
+        }
+    });
+    closer.start(10);
+    QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(5, help->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown != nullptr; }));
+    EXPECT_EQ(shown, frame->DropDownMenu(57670));
+    CCommandRouter* router = frame->CommandRouter();
+    // No user guide lies beside the test program: only its entries are greyed.
+    EXPECT_FALSE(router->Action(32776)->isEnabled());
+    for (const int id : {32782, 32785})
+        EXPECT_TRUE(router->Action(id)->isEnabled()) << id;
+}
+
 TEST_F(MainFrameTest, TheMessageCentreSitsBelowTheDocumentToolbarCentredWhenNarrower) {
     utils.messageCentre = true;
     const struct {
