@@ -65,6 +65,16 @@ Platform::WindowHandle HandleOf(const QString& text) {
     return ok ? handle : 0;
 }
 
+// Whether the service of the item's kind knows a window that shows it.
+bool HasWindow(WNavDS* navigator, const QString& itemId, bool document) {
+    if (document) {
+        IViewerService* viewer = navigator->GetViewerService();
+        return viewer != nullptr && viewer->FindWindow(itemId, nullptr) == S_OK;
+    }
+    INoteToolService* noteTool = navigator->GetNoteToolService();
+    return noteTool != nullptr && noteTool->FindWindow(itemId, nullptr) == S_OK;
+}
+
 } // namespace
 
 CNavInstanceMgr::CNavInstanceMgr(INavigatorService* navigatorService)
@@ -92,12 +102,27 @@ void CNavInstanceMgr::OnNewNote() {
 
 void CNavInstanceMgr::OnWindowsGone(const QList<Platform::WindowHandle>& windows) {
     WNavDS* navigator = WNavDS::Instance();
+    QStringList itemIds;
     for (const Platform::WindowHandle window : windows) {
         if (INoteToolService* noteTool = navigator->GetNoteToolService())
-            noteTool->ForgetWindow(window);
+            noteTool->ForgetWindow(window, &itemIds);
         if (IViewerService* viewer = navigator->GetViewerService())
-            viewer->ForgetWindow(window);
+            viewer->ForgetWindow(window, &itemIds);
     }
+    for (const QString& itemId : std::as_const(itemIds))
+        QueueClosed(itemId);
+}
+
+void CNavInstanceMgr::QueueClosed(const QString& itemId) {
+    // A program that left the bus has closed its items, as its own report would have said;
+    // the catalog takes it at the next idle pass like any report.
+    const NavListItemData* item = WNavDS::Instance()->FindItem(itemId);
+    if (item == nullptr)
+        return;
+    auto node = std::make_unique<CMethodNode>(u"UpdateMetadata"_s);
+    node->ReportProperty(u"itemid"_s, item->GetItemId());
+    node->ReportProperty(u"open"_s, u"false"_s);
+    m_queue.push_back(std::move(node));
 }
 
 bool CNavInstanceMgr::ProcessQueue(QDeadlineTimer deadline) {
@@ -174,11 +199,15 @@ void CNavInstanceMgr::WindowOpened(DataExchange::IProperties* properties, bool d
     QString handleText;
     if (!GetItemId(properties, &itemId) || !Get(properties, u"openwindowhandle"_s, &handleText))
         return;
-    // A window whose program has already left is closed: nothing to record.
+    // A window whose program has already left is closed: nothing to record, and the item is
+    // closed unless another window shows it.
     const Platform::WindowHandle window = HandleOf(handleText);
-    if (!Platform::ForeignWindows().IsWindow(window))
-        return;
     WNavDS* navigator = WNavDS::Instance();
+    if (!Platform::ForeignWindows().IsWindow(window)) {
+        if (!HasWindow(navigator, itemId, document))
+            QueueClosed(itemId);
+        return;
+    }
     if (document) {
         if (IViewerService* viewer = navigator->GetViewerService())
             viewer->OnDocumentWindowOpened(itemId, window);

@@ -41,6 +41,8 @@ private:
     void WindowOpened(DataExchange::IProperties* properties, bool document);
     void RequestViewerFromFile(DataExchange::IProperties* properties);
     void CreateNote(DataExchange::IProperties* properties);
+    // Queues the report of the item closed that its program would have sent.
+    void QueueClosed(const QString& itemId);
     void SaveDocumentToNotebook(DataExchange::IProperties* properties);
 
     INavigatorService* m_navigatorService;

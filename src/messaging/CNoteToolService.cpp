@@ -118,8 +118,10 @@ HRESULT CNoteToolService::RemoveWindow(const QString& itemId, int) {
     return S_OK;
 }
 
-HRESULT CNoteToolService::ForgetWindow(Platform::WindowHandle window) {
-    m_openWindows.RemoveWindow(window);
+HRESULT CNoteToolService::ForgetWindow(Platform::WindowHandle window, QStringList* itemIds) {
+    if (itemIds == nullptr)
+        return E_INVALIDARG;
+    m_openWindows.RemoveWindow(window, itemIds);
     return S_OK;
 }
 

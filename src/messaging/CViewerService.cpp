@@ -39,6 +39,7 @@ unsigned long CViewerService::Release() {
 
 HRESULT CViewerService::ClearWindows() {
     m_openWindows.Clear();
+    m_handingOver.Clear();
     return S_OK;
 }
 
@@ -88,10 +89,12 @@ HRESULT CViewerService::OnDocumentWindowOpened(const QString& itemId,
         // window is recorded when it reports again with the file shown.
         const QString path = launched.value();
         m_launchedDocuments.erase(launched);
+        m_handingOver.Set(itemId, window);
         if (IItemWindowHub* hub = GetItemWindowHub())
             hub->OpenDocumentInViewer(itemId, path, itemId);
         return S_OK;
     }
+    m_handingOver.Remove(itemId);
     m_openWindows.Set(itemId, window);
     if (m_waitingItems.remove(key))
         ActivateDocument(itemId);
@@ -100,11 +103,15 @@ HRESULT CViewerService::OnDocumentWindowOpened(const QString& itemId,
 
 HRESULT CViewerService::RemoveWindow(const QString& itemId, int) {
     m_openWindows.Remove(itemId);
+    m_handingOver.Remove(itemId);
     return S_OK;
 }
 
-HRESULT CViewerService::ForgetWindow(Platform::WindowHandle window) {
-    m_openWindows.RemoveWindow(window);
+HRESULT CViewerService::ForgetWindow(Platform::WindowHandle window, QStringList* itemIds) {
+    if (itemIds == nullptr)
+        return E_INVALIDARG;
+    m_openWindows.RemoveWindow(window, itemIds);
+    m_handingOver.RemoveWindow(window, itemIds);
     return S_OK;
 }
 

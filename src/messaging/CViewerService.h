@@ -27,7 +27,7 @@ public:
     HRESULT SetEventTarget(IWindowEventNotification* target) override;
     HRESULT OnDocumentWindowOpened(const QString& itemId, Platform::WindowHandle window) override;
     HRESULT RemoveWindow(const QString& itemId, int flag) override;
-    HRESULT ForgetWindow(Platform::WindowHandle window) override;
+    HRESULT ForgetWindow(Platform::WindowHandle window, QStringList* itemIds) override;
     HRESULT ActivateDocument(const QString& itemId) override;
     HRESULT OpenDocument(const QString& itemId, const QString& path) override;
     HRESULT SetRequestingViewer(const QString& itemId) override;
@@ -41,6 +41,9 @@ private:
     // Maps and sets are keyed by the case-folded identifier, which makes lookups ignore case.
     QMap<QString, QString> m_launchedDocuments;
     ItemWindowMap m_openWindows;
+    // Viewers that were handed their file and have not reported it shown yet: not open
+    // windows, but their program's leaving closes the item all the same.
+    ItemWindowMap m_handingOver;
     QSet<QString> m_waitingItems;
     IWindowEventNotification* m_eventTarget = nullptr;
     std::atomic<unsigned long> m_references{0};

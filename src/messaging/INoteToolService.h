@@ -3,6 +3,8 @@
 #include "common/IUnicodeString.h"
 #include "platform/IForeignWindows.h"
 
+#include <QStringList>
+
 class IDataStoreHost;
 class IWindowCallback;
 class IWindowEventNotification;
@@ -29,8 +31,9 @@ public:
     virtual HRESULT SetEventTarget(IWindowEventNotification* target) = 0;
     virtual HRESULT OnNoteWindowOpened(const QString& itemId, Platform::WindowHandle window) = 0;
     virtual HRESULT RemoveWindow(const QString& itemId, int flag) = 0;
-    // Forgets the window whatever item it shows: its program has closed it.
-    virtual HRESULT ForgetWindow(Platform::WindowHandle window) = 0;
+    // Forgets the window whatever item it shows: its program has closed it. The items it
+    // showed are added to itemIds, their identifiers case-folded.
+    virtual HRESULT ForgetWindow(Platform::WindowHandle window, QStringList* itemIds) = 0;
     virtual unsigned long Release() = 0;
     // String 100 of the note tool's language file; E_FAIL without sink, file or string.
     virtual HRESULT GetDefaultNoteTitle(IUnicodeString* sink) = 0;

@@ -4,6 +4,7 @@
 #include "platform/IForeignWindows.h"
 
 #include <QString>
+#include <QStringList>
 
 class IWindowCallback;
 class IWindowEventNotification;
@@ -27,8 +28,9 @@ public:
     virtual HRESULT OnDocumentWindowOpened(const QString& itemId,
                                            Platform::WindowHandle window) = 0;
     virtual HRESULT RemoveWindow(const QString& itemId, int flag) = 0;
-    // Forgets the window whatever item it shows: its program has closed it.
-    virtual HRESULT ForgetWindow(Platform::WindowHandle window) = 0;
+    // Forgets the window whatever item it shows: its program has closed it. The items it
+    // showed are added to itemIds, their identifiers case-folded.
+    virtual HRESULT ForgetWindow(Platform::WindowHandle window, QStringList* itemIds) = 0;
     // Brings the document's window forward, or does so as soon as the window is reported.
     // Answers E_FAIL in both cases.
     virtual HRESULT ActivateDocument(const QString& itemId) = 0;

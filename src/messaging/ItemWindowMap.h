@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // The windows one of the product's programs has open, by item identifier compared without
 // regard to case.
@@ -17,9 +18,14 @@ public:
         m_windows.insert(Key(itemId), window);
     }
     void Remove(const QString& itemId) { m_windows.remove(Key(itemId)); }
-    // Forgets every item shown in the window.
-    void RemoveWindow(Platform::WindowHandle window) {
-        m_windows.removeIf([window](const auto& entry) { return entry.value() == window; });
+    // Forgets every item shown in the window, adding their case-folded identifiers to itemIds.
+    void RemoveWindow(Platform::WindowHandle window, QStringList* itemIds) {
+        m_windows.removeIf([window, itemIds](const auto& entry) {
+            if (entry.value() != window)
+                return false;
+            itemIds->append(entry.key());
+            return true;
+        });
     }
     bool Contains(const QString& itemId) const { return m_windows.contains(Key(itemId)); }
     int Count() const { return static_cast<int>(m_windows.size()); }

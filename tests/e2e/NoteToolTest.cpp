@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -76,6 +77,17 @@ protected:
     uint m_noteToolPid = 0;
 };
 
+// Asks the running navigator to open an item, as the start panel's recent list does.
+bool PostOpenItem(const QString& itemId) {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
+        u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
+    call << u"OpenItemByItemID"_s
+         << QVariant::fromValue(QMap<QString, QString>{{u"itemid"_s, itemId}});
+    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
 TEST_F(NoteToolTest, ANoteOpenedByTheNavigatorIsRenamedAndClosedInTheNoteTool) {
     NavigatorProcess navigator(Home());
     const QString noteTool = OpenNewNote(navigator);
@@ -113,6 +125,32 @@ TEST_F(NoteToolTest, TheNavigatorClosesTheNoteToolWhenItEnds) {
 
     ASSERT_TRUE(navigator.Terminate());
     EXPECT_TRUE(WaitFor([] { return NoteToolName().isEmpty(); }));
+}
+
+// A note tool that dies has closed its note: the note is marked closed and opens again.
+TEST_F(NoteToolTest, ANoteWhoseNoteToolWasKilledOpensAgain) {
+    NavigatorProcess navigator(Home());
+    const QString noteTool = OpenNewNote(navigator);
+    ASSERT_FALSE(noteTool.isEmpty());
+    // Once the saved title is in the catalog, the window report sent before it was taken too.
+    CallNoteTool(noteTool, u"SetTitle"_s, {u"Killed"_s});
+    ASSERT_TRUE(QDBusReply<bool>(CallNoteTool(noteTool, u"Save"_s)).value());
+    ASSERT_TRUE(WaitFor([&] { return CatalogFileText().contains(u"<title>Killed</title>"_s); }));
+    const QStringList items = QDir(Home() + u"/data/Brindle/Quillmark Ambrel/Catalog"_s)
+                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(items.size(), 1);
+
+    ::kill(static_cast<pid_t>(m_noteToolPid), SIGKILL);
+    ASSERT_TRUE(WaitFor([] { return NoteToolName().isEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return CatalogFileText().contains(u"<open>false</open>"_s); }))
+        << CatalogFileText().toStdString();
+
+    ASSERT_TRUE(PostOpenItem(items[0]));
+    QString again;
+    EXPECT_TRUE(WaitFor([&] { return !(again = NoteToolName()).isEmpty(); }));
+    if (!again.isEmpty())
+        m_noteToolPid = QDBusConnection::sessionBus().interface()->servicePid(again).value();
+    ASSERT_TRUE(navigator.Terminate());
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "support/AmbrelTest.h"
+#include "support/FakeNavigatorBroker.h"
 #include "support/NavigatorProcess.h"
 #include "viewer/SamplePdf.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -48,6 +52,37 @@ bool HasEnded(uint pid) {
     return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// The navigator's notifications to its companions, as a companion hears them.
+class HubListener final : public QObject {
+    Q_OBJECT
+public:
+    HubListener() {
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        QDBusConnection::sessionBus().connect(
+            u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
+            u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Notify"_s, this,
+            SLOT(OnNotify(QString, QMap<QString, QString>)));
+    }
+    QStringList heard;
+
+public Q_SLOTS:
+    void OnNotify(const QString& name, const QMap<QString, QString>&) { heard.append(name); }
+};
+
+bool Post(const QString& name, const QMap<QString, QString>& properties) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
+        u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
+    call << name << QVariant::fromValue(properties);
+    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
+// The identifier of the catalog's first document.
+QString FirstDocument(const QString& catalog) {
+    static const QRegularExpression document(u"<document uuid=\"([0-9A-F-]{36})\""_s);
+    return document.match(catalog).captured(1);
+}
+
 class ViewerTest : public AmbrelTest {};
 
 // A document viewed from the command line opens in the viewer, which reports its window; the
@@ -77,4 +112,37 @@ TEST_F(ViewerTest, AViewedPdfOpensInTheViewerWhichEndsWithTheNavigator) {
         ::kill(static_cast<pid_t>(viewer), SIGKILL);
 }
 
+// A viewer that dies has closed its document: the document is marked closed and opens again.
+TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    const QString pdf = Home() + u"/killed.pdf"_s;
+    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
+    HubListener hub;
+    NavigatorProcess navigator(Home());
+    navigator.Start({u"/ViewDocument"_s, pdf});
+    ASSERT_TRUE(navigator.WaitUntilRunning());
+    // The file is handed over once the navigator has taken the viewer's window report.
+    ASSERT_TRUE(
+        WaitForEvents([&] { return hub.heard.contains(u"OpenDocumentInViewer"_s); }, 15000));
+    const uint viewer = ViewerOnTheBus();
+    ASSERT_NE(viewer, 0u);
+    QString itemId;
+    ASSERT_TRUE(WaitUntil([&] { return !(itemId = FirstDocument(CatalogFileText())).isEmpty(); }));
+
+    ::kill(static_cast<pid_t>(viewer), SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return HasEnded(viewer); }));
+    EXPECT_TRUE(WaitUntil([&] { return CatalogFileText().contains(u"<open>false</open>"_s); }))
+        << CatalogFileText().toStdString();
+
+    ASSERT_TRUE(Post(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
+    uint again = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (again = ViewerOnTheBus()) != 0; }));
+    ASSERT_TRUE(navigator.Terminate());
+    if (again != 0 && !HasEnded(again))
+        ::kill(static_cast<pid_t>(again), SIGKILL);
+}
+
 } // namespace
+
+#include "ViewerTest.moc"
