@@ -285,6 +285,31 @@ TEST_F(MessageDispatchTest, WindowRequestsGoToTheOwningProgramOnlyAndItsLeavingC
     EXPECT_EQ(WindowCount(viewer), 1) << "the other program's window stays";
 }
 
+TEST_F(MessageDispatchTest, BoxesOfMessagesWaitForTheEventLoopAndRepeatsShowOnce) {
+    const QString unknown = u"0F8E2C1A-3B4D-4E5F-8A9B-0C1D2E3F4A5B"_s;
+    for (int round = 0; round < 3; ++round) {
+        peer->Post(u"RequestExportToQm"_s, {{u"itemid"_s, unknown}});
+        peer->Post(u"OpenItemByItemID"_s, {{u"itemid"_s, note}});
+    }
+    manager.ProcessQueue();
+    EXPECT_TRUE(messages.shown.isEmpty()) << "the idle pass waited for the user";
+    ASSERT_TRUE(WaitForEvents([&] { return messages.shown.size() >= 2; }, 2000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, u"Quillmark Ambrel could not complete the action."_s);
+    EXPECT_EQ(messages.shown[1].caption, u"File Not Found"_s);
+}
+
+TEST_F(MessageDispatchTest, APeerIsHeardAboutAtMostSixtyFourWindows) {
+    for (int window = 1; window <= 70; ++window)
+        peer->Post(u"NoteOpenNotification"_s,
+                   {{u"itemid"_s, note}, {u"openwindowhandle"_s, QString::number(window)}});
+    manager.ProcessQueue();
+    peer->Post(u"WindowShowNotification"_s, {{u"WindowShowCmdType"_s, u"WindowShowRestore"_s}});
+    ASSERT_TRUE(WaitForEvents([&] { return !peer->heard.isEmpty(); }, 2000));
+    EXPECT_EQ(peer->heard.first().second.value(u"handle"_s), u"64"_s);
+}
+
 TEST_F(MessageDispatchTest, HubNotificationsAndNewNoteTravelOverTheBus) {
     GetItemWindowHub()->ActivateNote(note);
     ASSERT_TRUE(WaitForEvents([&] { return !peer->heard.isEmpty(); }, 2000));
