@@ -372,15 +372,17 @@ void WNavDS::SendSelectedNoteToBlog() {
     PostToBlog(Property(properties.get(), QStringLiteral("title")), path);
 }
 
-void WNavDS::SendFileToBlog(const QString& path, const QString& title, const QString& fileName) {
-    // Only a plain file name in a folder named by its whole path.
-    const QFileInfo folder(path);
-    if (!folder.isAbsolute() || !folder.isDir() || fileName.isEmpty() || fileName.contains(u'/') ||
-        fileName == u"." || fileName == u"..")
+void WNavDS::SendNoteToBlog(const QString& itemId) {
+    const NavListItemData* record = FindItem(itemId);
+    const NavListItemData* top = TopFolderOf(record);
+    if (record == nullptr || record->GetKind() != ItemKindNote || top == m_deletedItems ||
+        top == m_linkedDocuments)
         return;
-    const QFileInfo file(QDir(path).filePath(fileName));
-    if (file.isFile())
-        PostToBlog(title, file.absoluteFilePath());
+    const QString path = NoteFilePath(record->GetItemId());
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.isSymLink() || !file.isFile())
+        return;
+    PostToBlog(record->GetTitle(), file.absoluteFilePath());
 }
 
 void WNavDS::PostToBlog(const QString& title, const QString& notePath) {
