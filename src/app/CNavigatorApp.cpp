@@ -12,6 +12,7 @@
 #include "messaging/ActivityCenter.h"
 #include "messaging/IWindowCallback.h"
 #include "navigator/WNavDS.h"
+#include "platform/PostedMessageBox.h"
 #include "platform/SaveFailureNotice.h"
 #include "settings/CNavigatorBloggingSettingsDlg.h"
 #include "settings/CNavigatorSettingsDlg.h"
@@ -145,7 +146,7 @@ bool CNavigatorApp::StartUp() {
     connect(m_mainWindow, &WMainFrame::Closing, this, [this] {
         m_singleInstance->Withdraw();
         // A message box could no longer open: what fails from here on is written out.
-        Platform::SaveFailureNotice::Instance().SetSilent(true);
+        Platform::PostedMessageBox::Instance().SetSilent(true);
     });
     m_singleInstance->Publish([this] {
         if (m_mainWindow) {
@@ -225,7 +226,7 @@ bool CNavigatorApp::OnIdle(int count) {
 int CNavigatorApp::ExitInstance() {
     // Nothing may wait for an answer while the program ends.
     const ModalDialog::ClosingAll noMoreDialogs;
-    Platform::SaveFailureNotice::Instance().SetSilent(true);
+    Platform::PostedMessageBox::Instance().SetSilent(true);
     // The window's close withdraws the navigator too; without a window it happens here.
     if (m_singleInstance)
         m_singleInstance->Withdraw();

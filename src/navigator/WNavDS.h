@@ -288,8 +288,9 @@ public:
     // says where the post is or why it failed. Without a default account the settings open on
     // the Blogging page.
     void SendSelectedNoteToBlog();
-    // The same for a note file that another program names: `fileName` in the folder `path`.
-    void SendFileToBlog(const QString& path, const QString& title, const QString& fileName);
+    // The same for a note that another program names by its identifier: only a note of the
+    // notebook, outside Deleted Items, and only its own note file (not a link to elsewhere).
+    void SendNoteToBlog(const QString& itemId);
     // The blogging interface, made on first use with the application data folder; null when
     // the program has no blogging library.
     IPostwick* GetBlogService();

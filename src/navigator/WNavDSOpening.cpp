@@ -17,6 +17,7 @@
 #include "platform/AppFolders.h"
 #include "platform/IMessageBox.h"
 #include "platform/IWaitCursor.h"
+#include "platform/PostedMessageBox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -116,9 +117,10 @@ void WNavDS::OpenItem(NavListItemData* item, bool activate) {
     QString path;
     ResolveDocumentPath(itemId, properties.get(), &path);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        Platform::MessageBox().Show(FormatString(StringId::FileNotFound, path),
-                                    LoadString(StringId::FileNotFoundCaption),
-                                    Platform::MessageBoxStyle::IconWarning);
+        // Posted: an item opened by another program's message is opened from the idle pass.
+        Platform::PostedMessageBox::Instance().Post(FormatString(StringId::FileNotFound, path),
+                                                    LoadString(StringId::FileNotFoundCaption),
+                                                    Platform::MessageBoxStyle::IconWarning);
         return;
     }
 
@@ -319,7 +321,7 @@ HRESULT WNavDS::SendItemTo(const QString& itemId, const QString& target) {
         }
     }
     if (result != S_OK) {
-        Platform::MessageBox().Show(
+        Platform::PostedMessageBox::Instance().Post(
             LoadString(StringId::ActionFailed),
             bridgeReached ? LoadString(StringId::ProductName) : QStringLiteral(""),
             Platform::MessageBoxStyle::IconWarning | Platform::MessageBoxStyle::SystemModal |
@@ -370,15 +372,17 @@ void WNavDS::SendSelectedNoteToBlog() {
     PostToBlog(Property(properties.get(), QStringLiteral("title")), path);
 }
 
-void WNavDS::SendFileToBlog(const QString& path, const QString& title, const QString& fileName) {
-    // Only a plain file name in a folder named by its whole path.
-    const QFileInfo folder(path);
-    if (!folder.isAbsolute() || !folder.isDir() || fileName.isEmpty() || fileName.contains(u'/') ||
-        fileName == u"." || fileName == u"..")
+void WNavDS::SendNoteToBlog(const QString& itemId) {
+    const NavListItemData* record = FindItem(itemId);
+    const NavListItemData* top = TopFolderOf(record);
+    if (record == nullptr || record->GetKind() != ItemKindNote || top == m_deletedItems ||
+        top == m_linkedDocuments)
         return;
-    const QFileInfo file(QDir(path).filePath(fileName));
-    if (file.isFile())
-        PostToBlog(title, file.absoluteFilePath());
+    const QString path = NoteFilePath(record->GetItemId());
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.isSymLink() || !file.isFile())
+        return;
+    PostToBlog(record->GetTitle(), file.absoluteFilePath());
 }
 
 void WNavDS::PostToBlog(const QString& title, const QString& notePath) {
@@ -400,16 +404,16 @@ void WNavDS::PostToBlog(const QString& title, const QString& notePath) {
         if (m_openBloggingSettings) {
             m_openBloggingSettings();
         } else {
-            Platform::MessageBox().Show(
+            Platform::PostedMessageBox::Instance().Post(
                 u"There is no default blog account. Add one on the Blogging page of the "
                 u"settings."_s,
                 LoadString(StringId::ProductName), Platform::MessageBoxStyle::IconInformation);
         }
     } else if (FAILED(started)) {
         waitCursor.reset();
-        Platform::MessageBox().Show(LoadString(StringId::ActionFailed),
-                                    LoadString(StringId::ProductName),
-                                    Platform::MessageBoxStyle::IconWarning);
+        Platform::PostedMessageBox::Instance().Post(LoadString(StringId::ActionFailed),
+                                                    LoadString(StringId::ProductName),
+                                                    Platform::MessageBoxStyle::IconWarning);
     }
 }
 

@@ -2,10 +2,8 @@
 
 #include "common/StringTable.h"
 #include "platform/IMessageBox.h"
+#include "platform/PostedMessageBox.h"
 
-#include <QTimer>
-
-#include <cstdio>
 #include <memory>
 
 namespace Platform {
@@ -51,12 +49,8 @@ void SaveFailureNotice::Failed(SavedFile kind, const QString& path, const QStrin
     if (told)
         return;
     told = true;
-    const QString text = Text(kind, path, reason);
-    if (m_silent) {
-        Tell(text);
-        return;
-    }
-    QTimer::singleShot(0, &m_context, [this, text] { Tell(text); });
+    PostedMessageBox::Instance().Post(Text(kind, path, reason), LoadString(StringId::ProductName),
+                                      MessageBoxStyle::Ok | MessageBoxStyle::IconWarning);
 }
 
 QString SaveFailureNotice::Text(SavedFile kind, const QString& path, const QString& reason) {
@@ -64,15 +58,6 @@ QString SaveFailureNotice::Text(SavedFile kind, const QString& path, const QStri
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + FormatString(StringId::SaveFailureReason, reason);
     return text;
-}
-
-void SaveFailureNotice::Tell(const QString& text) const {
-    if (m_silent) {
-        std::fputs(qPrintable(text + u'\n'), stderr);
-        return;
-    }
-    MessageBox().Show(text, LoadString(StringId::ProductName),
-                      MessageBoxStyle::Ok | MessageBoxStyle::IconWarning);
 }
 
 } // namespace Platform

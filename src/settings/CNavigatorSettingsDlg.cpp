@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -124,12 +125,21 @@ void CNavigatorSettingsDlg::WriteBack(NavigatorSettingsRecord* record) const {
 }
 
 int OpenSettingsDialog(QWidget* parent, int firstPage) {
+    // A second dialog would work on copies taken before the first one's OK, and its own OK
+    // would then write them over what the first one stored.
+    static QPointer<CNavigatorSettingsDlg> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return QDialog::Rejected;
+    }
     NavigatorSettings* settings = NavigatorSettings::Instance();
     NavigatorSettingsRecord* record = settings->GetRecord();
     const bool launchedOnStart = record->launchAppOnStart.Value();
     // Declared before the dialog, so that it outlives the page that holds it.
     const ReleasePtr<IQmBridge> bridge{GetQmBridge()};
-    ModalDialog modal(new CNavigatorSettingsDlg(record, firstPage, bridge.get(), parent));
+    open = new CNavigatorSettingsDlg(record, firstPage, bridge.get(), parent);
+    ModalDialog modal(open);
     const int result = modal.Exec();
     const auto* dialog = modal.Get<CNavigatorSettingsDlg>();
     if (result != QDialog::Accepted || dialog == nullptr)

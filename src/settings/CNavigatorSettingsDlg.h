@@ -60,5 +60,6 @@ private:
 
 // The "Settings" command: runs the dialog modally over parent on the given first page and, on
 // OK, writes the options back, keeps the start panel's choice and the log-on start entry in
-// step, refreshes the tree and marks the settings dirty. Answers the dialog's result.
+// step, refreshes the tree and marks the settings dirty. Answers the dialog's result. While the
+// dialog is open a second call brings it to the front and answers QDialog::Rejected.
 int OpenSettingsDialog(QWidget* parent, int firstPage);

@@ -1,6 +1,7 @@
 #include "../navigator/NavigatorModelFixture.h"
 
 #include "app/CNavigatorApp.h"
+#include "libs/postwick/IPostwick.h"
 #include "libs/toolwell/CMessageBroker.h"
 #include "messaging/CNavInstanceMgr.h"
 #include "messaging/INoteToolService.h"
@@ -12,6 +13,9 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <functional>
@@ -57,6 +61,26 @@ private:
 
 public:
     QDBusConnection bus;
+};
+
+// A blogging library that keeps what it was asked to post.
+class RecordingBlog final : public IPostwick {
+public:
+    explicit RecordingBlog(QList<std::pair<QString, QString>>* posts) : m_posts(posts) {}
+    HRESULT SetWorkingFolder(const QString&) override { return S_OK; }
+    IBlogAccountManager* GetAccountManager() override { return nullptr; }
+    HRESULT PostNote(const QString& title, const QString& notePath,
+                     std::function<void(const Postwick::PostResult&)>) override {
+        m_posts->append({title, notePath});
+        return S_OK;
+    }
+    unsigned long Release() override {
+        delete this;
+        return 0;
+    }
+
+private:
+    QList<std::pair<QString, QString>>* m_posts;
 };
 
 class MessageDispatchTest : public NavigatorModelFixture {
@@ -283,6 +307,65 @@ TEST_F(MessageDispatchTest, WindowRequestsGoToTheOwningProgramOnlyAndItsLeavingC
     peer->Leave();
     EXPECT_TRUE(WaitForEvents([&] { return WindowCount(noteTool) == 0; }, 2000));
     EXPECT_EQ(WindowCount(viewer), 1) << "the other program's window stays";
+}
+
+TEST_F(MessageDispatchTest, BoxesOfMessagesWaitForTheEventLoopAndRepeatsShowOnce) {
+    const QString unknown = u"0F8E2C1A-3B4D-4E5F-8A9B-0C1D2E3F4A5B"_s;
+    for (int round = 0; round < 3; ++round) {
+        peer->Post(u"RequestExportToQm"_s, {{u"itemid"_s, unknown}});
+        peer->Post(u"OpenItemByItemID"_s, {{u"itemid"_s, note}});
+    }
+    manager.ProcessQueue();
+    EXPECT_TRUE(messages.shown.isEmpty()) << "the idle pass waited for the user";
+    ASSERT_TRUE(WaitForEvents([&] { return messages.shown.size() >= 2; }, 2000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, u"Quillmark Ambrel could not complete the action."_s);
+    EXPECT_EQ(messages.shown[1].caption, u"File Not Found"_s);
+}
+
+TEST_F(MessageDispatchTest, APeerIsHeardAboutAtMostSixtyFourWindows) {
+    for (int window = 1; window <= 70; ++window)
+        peer->Post(u"NoteOpenNotification"_s,
+                   {{u"itemid"_s, note}, {u"openwindowhandle"_s, QString::number(window)}});
+    manager.ProcessQueue();
+    peer->Post(u"WindowShowNotification"_s, {{u"WindowShowCmdType"_s, u"WindowShowRestore"_s}});
+    ASSERT_TRUE(WaitForEvents([&] { return !peer->heard.isEmpty(); }, 2000));
+    EXPECT_EQ(peer->heard.first().second.value(u"handle"_s), u"64"_s);
+}
+
+TEST_F(MessageDispatchTest, OnlyANoteOfTheNotebookGoesToTheBlogAndOnlyItsOwnFile) {
+    QList<std::pair<QString, QString>> posts;
+    WNavDS::SetBlogServiceFactory([&posts] { return new RecordingBlog(&posts); });
+    const QString keys = WriteFile(u".ssh/id_rsa"_s, "PRIVATE KEY");
+    const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
+    const QString linkedOut = Add(u"note"_s);
+    Load();
+    WriteFile(ItemFile(note).mid(Home().size() + 1), "<html><body>Mine</body></html>");
+    QDir().mkpath(QFileInfo(ItemFile(linkedOut)).path());
+    ASSERT_TRUE(QFile::link(keys, ItemFile(linkedOut)));
+    WriteFile(ItemFile(deleted).mid(Home().size() + 1), "<html><body>Gone</body></html>");
+
+    const Props hostile[] = {
+        {{u"path"_s, Home() + u"/.ssh"_s}, {u"filename"_s, u"id_rsa"_s}, {u"title"_s, u"Keys"_s}},
+        {{u"path"_s, QFileInfo(ItemFile(note)).path()},
+         {u"filename"_s, u"../../../../.ssh/id_rsa"_s},
+         {u"title"_s, u"Keys"_s}},
+        {{u"itemid"_s, u".."_s}, {u"title"_s, u"Keys"_s}},
+        {{u"itemid"_s, linkedOut}},
+        {{u"itemid"_s, deleted}},
+        {{u"itemid"_s, folder}},
+        {{u"itemid"_s, document}},
+        {{u"itemid"_s, note},
+         {u"path"_s, Home() + u"/.ssh"_s},
+         {u"filename"_s, u"id_rsa"_s},
+         {u"title"_s, u"Keys"_s}},
+    };
+    for (const Props& properties : hostile)
+        Deliver(u"SendToBlog"_s, properties);
+    WNavDS::SetBlogServiceFactory({});
+    const QList<std::pair<QString, QString>> expected{{u"note item"_s, ItemFile(note)}};
+    EXPECT_EQ(posts, expected);
 }
 
 TEST_F(MessageDispatchTest, HubNotificationsAndNewNoteTravelOverTheBus) {

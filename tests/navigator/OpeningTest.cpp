@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "settings/NavigatorSettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -76,6 +77,7 @@ TEST_F(OpeningTest, OpeningAMissingFileShowsFileNotFoundAndChangesNothing) {
 
     model->OpenItem(Item(document), true);
     model->OpenItem(Item(linked), true);
+    QCoreApplication::processEvents(); // the boxes are posted
     ASSERT_EQ(messages.shown.size(), 2);
     const QString text = u"\nQuillmark Ambrel cannot find the file:\n\n\""_s;
     EXPECT_EQ(messages.shown[0].text, text + ItemFile(document, u"gone.pdf"_s) + u'"');
@@ -102,6 +104,7 @@ TEST_F(OpeningTest, ANoteWithoutAFileNameOpensItsNoteFile) {
         EXPECT_EQ(launcher.starts.value(0).arguments.value(0), ItemFile(id));
         launcher.starts.clear();
     }
+    QCoreApplication::processEvents();
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -174,6 +177,7 @@ TEST_F(OpeningTest, SendingAFolderWithNoNotesLeftToSendIsRefused) {
     // The user is told, and no word processor is started.
     EXPECT_NE(model->SendItemTo(folder, ConfigureWordProcessor()), S_OK);
     EXPECT_TRUE(launcher.starts.isEmpty());
+    QCoreApplication::processEvents();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, u"Quillmark Ambrel could not complete the action."_s);
     EXPECT_EQ(messages.shown[0].caption, u"Quillmark Ambrel"_s);
@@ -220,6 +224,7 @@ TEST_F(OpeningTest, OpeningByIdForgetsAnIdTheNotebookLost) {
     EXPECT_TRUE(documents->Items().isEmpty());
     EXPECT_FALSE(Item(deleted)->IsOpen());
     EXPECT_EQ(model->GetSelected(), Item(note));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

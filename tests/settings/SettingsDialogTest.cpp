@@ -180,6 +180,27 @@ TEST_F(SettingsDialogTest, PagesFollowTheListAndTheBloggingFactory) {
     }
 }
 
+TEST_F(SettingsDialogTest, ASecondRequestBringsTheOpenDialogForward) {
+    int open = 0;
+    int second = -1;
+    QTimer::singleShot(0, [&] {
+        // Runs in whichever dialog is innermost, and closes them all.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<CNavigatorSettingsDlg*>(widget);
+                    dialog != nullptr && dialog->isVisible()) {
+                    ++open;
+                    dialog->reject();
+                }
+            }
+        });
+        second = OpenSettingsDialog(nullptr, CNavigatorSettingsDlg::BloggingPage);
+    });
+    OpenSettingsDialog(nullptr, CNavigatorSettingsDlg::GeneralPage);
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(second, QDialog::Rejected);
+}
+
 TEST_F(SettingsDialogTest, OkWritesTheCopiesBackAndKeepsValuesTheListsLack) {
     // Neither this size nor (on a machine without it) this font is one of the choices.
     Record()->defaultFontSize = 14;

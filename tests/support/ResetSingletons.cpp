@@ -13,6 +13,7 @@
 #include "platform/IMessageBox.h"
 #include "platform/IProcessLauncher.h"
 #include "platform/IWaitCursor.h"
+#include "platform/PostedMessageBox.h"
 #include "platform/Registry.h"
 #include "platform/SaveFailureNotice.h"
 #include "settings/NavigatorSettings.h"
@@ -22,6 +23,7 @@ void ResetSingletons() {
     SetHarborUtilsForTesting(nullptr);
     Platform::SetMessageBox(nullptr);
     Platform::SaveFailureNotice::DestroyInstance();
+    Platform::PostedMessageBox::DestroyInstance();
     Platform::SetWaitCursor(nullptr);
     Platform::SetProcessLauncher(nullptr);
     Platform::Registry::SetMachineFile({});

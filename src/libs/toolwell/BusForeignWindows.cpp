@@ -21,14 +21,19 @@ Platform::WindowHandle BusForeignWindows::Pair(const QString& peer, qint64 repor
     const QPair<QString, qint64> key(peer, reported);
     if (const auto known = m_handles.constFind(key); known != m_handles.cend())
         return known.value();
+    int& count = m_windowCounts[peer];
+    if (count >= kMaxWindowsPerPeer)
+        return 0;
     if (!m_watcher.watchedServices().contains(peer)) {
         m_watcher.addWatchedService(peer);
         // A program that left before it was watched would never be seen leaving.
         if (!m_connection.interface()->isServiceRegistered(peer)) {
             m_watcher.removeWatchedService(peer);
+            m_windowCounts.remove(peer);
             return 0;
         }
     }
+    ++count;
     const Platform::WindowHandle handle = m_nextHandle++;
     m_windows.insert(handle, {peer, reported});
     m_handles.insert(key, handle);
@@ -81,6 +86,7 @@ bool BusForeignWindows::Send(Platform::WindowHandle window, const QString& comma
 
 void BusForeignWindows::OnPeerGone(const QString& peer) {
     m_watcher.removeWatchedService(peer);
+    m_windowCounts.remove(peer);
     QList<Platform::WindowHandle> gone;
     for (auto window = m_windows.begin(); window != m_windows.end();) {
         if (window->peer == peer) {

@@ -24,7 +24,11 @@ public:
 
     BusForeignWindows(QDBusConnection connection, QString objectPath, QString interface);
 
-    // The handle for the window `reported` of the program with the unique bus name `peer`.
+    // No program has more windows than this; what one reports beyond them is ignored.
+    static constexpr int kMaxWindowsPerPeer = 64;
+
+    // The handle for the window `reported` of the program with the unique bus name `peer`;
+    // 0 when the program has left or has reported its most windows.
     Platform::WindowHandle Pair(const QString& peer, qint64 reported);
     // Told the handles of a program that has left the bus.
     void SetGoneHandler(GoneHandler handler) { m_goneHandler = std::move(handler); }
@@ -51,6 +55,7 @@ private:
     QDBusServiceWatcher m_watcher;
     QHash<Platform::WindowHandle, Window> m_windows;
     QHash<QPair<QString, qint64>, Platform::WindowHandle> m_handles;
+    QHash<QString, int> m_windowCounts;
     Platform::WindowHandle m_nextHandle = 1;
     GoneHandler m_goneHandler;
 };
