@@ -82,8 +82,10 @@ void SaveSelectedDocumentAs(QWidget* owner) {
 }
 
 // Hides the navigator's window, lets the window system take it off the screen, grabs, and
-// shows the window again, so that the snapshot never shows the navigator itself.
-Command Snapshot(const std::function<QWidget*()>& mainWindow, HRESULT (ISnapshotService::*take)()) {
+// shows the window again once the picture is taken, so that the snapshot never shows the
+// navigator itself (the desktop may take a while, asking the user first).
+Command Snapshot(const std::function<QWidget*()>& mainWindow,
+                 void (ISnapshotService::*take)(ISnapshotService::Done)) {
     return {[mainWindow, take] {
                 QPointer<QWidget> window = mainWindow();
                 const bool wasShown = window && window->isVisible();
@@ -91,9 +93,10 @@ Command Snapshot(const std::function<QWidget*()>& mainWindow, HRESULT (ISnapshot
                     window->hide();
                 QTimer::singleShot(wasShown ? CApplicationCommands::kHideBeforeSnapshot : 0,
                                    [window, wasShown, take] {
-                                       (GetSnapshotService()->*take)();
-                                       if (wasShown && window)
-                                           window->show();
+                                       (GetSnapshotService()->*take)([window, wasShown](HRESULT) {
+                                           if (wasShown && window)
+                                               window->show();
+                                       });
                                    });
             },
             nullptr, nullptr};

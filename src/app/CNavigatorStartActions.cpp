@@ -21,7 +21,7 @@ void CNavigatorStartActions::NewNoteFromFile(const QString& path) {
 
 void CNavigatorStartActions::SnapshotToNewNote() {
     if (ISnapshotService* snapshots = GetSnapshotService())
-        snapshots->SnapshotToNewNote();
+        snapshots->SnapshotToNewNote([](HRESULT) {});
 }
 
 void CNavigatorStartActions::OpenRecentItem(const QString& identifier) {

@@ -115,6 +115,7 @@ const QHash<int, QString>& Table() {
          QStringLiteral("Quillmark Ambrel could not write the new note's file:\n\n\"%s\"\n\n"
                         "The note was not added.")},
         {StringId::SaveFailureReason, QStringLiteral("The system reported: %s")},
+        {StringId::ScreenNotCaptured, QStringLiteral("The screen could not be captured: %s.")},
     };
     return table;
 }

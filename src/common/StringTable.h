@@ -71,6 +71,7 @@ enum : int {
     SettingsNotSaved = 32986,
     NoteNotSaved = 32987,
     SaveFailureReason = 32988,
+    ScreenNotCaptured = 32995,
 };
 }
 

@@ -1,6 +1,8 @@
 #include "ServicesTestSupport.h"
 
 #include "libs/toolwell/CSnapshotService.h"
+#include "support/FakeScreenshotPortal.h"
+#include "support/RecordingMessageBox.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -8,6 +10,9 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -20,6 +25,13 @@ QImage Filled(int side, Qt::GlobalColor color) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(color);
     return image;
+}
+
+// Takes a snapshot and waits for it to end; nothing when it never does.
+std::optional<HRESULT> Take(void (ISnapshotService::*take)(ISnapshotService::Done)) {
+    std::optional<HRESULT> result;
+    (GetSnapshotService()->*take)([&](HRESULT answer) { result = answer; });
+    return QTest::qWaitFor([&] { return result.has_value(); }, 5000) ? result : std::nullopt;
 }
 
 using SnapshotServiceTest = ServicesTest;
@@ -42,7 +54,7 @@ TEST_F(SnapshotServiceTest, ScreensAreLaidOutAsTheyStand) {
     EXPECT_TRUE(CSnapshotService::ComposeScreens({{QRect(0, 0, 2, 2), QImage()}}).isNull());
 
     QGuiApplication::clipboard()->clear();
-    ASSERT_EQ(GetSnapshotService()->SnapshotToClipboard(), S_OK);
+    ASSERT_EQ(Take(&ISnapshotService::SnapshotToClipboard), S_OK);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), ScreenPixels());
 }
 
@@ -54,7 +66,7 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
         size = QImage(path, "PNG").size();
         return S_OK;
     });
-    ASSERT_EQ(GetSnapshotService()->SnapshotToNewNote(), S_OK);
+    ASSERT_EQ(Take(&ISnapshotService::SnapshotToNewNote), S_OK);
     EXPECT_EQ(size, ScreenPixels());
     // The file's name is the note's title.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1/[^/]+/Snapshot \\d{4}-\\d\\d-\\d\\d "
@@ -66,18 +78,18 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
 
     // A failing handler or none: the answer is passed on. Nothing is ever left behind.
     SetSnapshotNoteHandler([](const QString&) { return E_INVALIDARG; });
-    EXPECT_EQ(GetSnapshotService()->SnapshotToNewNote(), E_INVALIDARG);
+    EXPECT_EQ(Take(&ISnapshotService::SnapshotToNewNote), E_INVALIDARG);
     SetSnapshotNoteHandler({});
-    EXPECT_EQ(GetSnapshotService()->SnapshotToNewNote(), E_FAIL);
+    EXPECT_EQ(Take(&ISnapshotService::SnapshotToNewNote), E_FAIL);
     EXPECT_TRUE(TempEntries().isEmpty());
 }
 
 TEST_F(SnapshotServiceTest, SnapshotOpensInTheWordProcessor) {
-    EXPECT_EQ(GetSnapshotService()->SnapshotToQm(), E_FAIL);
+    EXPECT_EQ(Take(&ISnapshotService::SnapshotToQm), E_FAIL);
     EXPECT_TRUE(TempEntries().isEmpty());
 
     InstallWriter();
-    ASSERT_EQ(GetSnapshotService()->SnapshotToQm(), S_OK);
+    ASSERT_EQ(Take(&ISnapshotService::SnapshotToQm), S_OK);
     ASSERT_EQ(launcher.starts.size(), 1);
     const QFileInfo document(launcher.starts[0].arguments.value(0));
     EXPECT_EQ(document.suffix(), QStringLiteral("htm"));
@@ -86,6 +98,67 @@ TEST_F(SnapshotServiceTest, SnapshotOpensInTheWordProcessor) {
               ScreenPixels());
     // Only the word processor's hand-over folder stays; the grab's own folder is gone.
     EXPECT_EQ(TempEntries(), QStringList{document.dir().dirName()});
+}
+
+// A Wayland session shows no program the screen: the desktop portal takes the picture, and
+// when it gives none the user is told why and no note is made.
+TEST_F(SnapshotServiceTest, AWaylandSessionAsksTheDesktopPortal) {
+    const QByteArray session = qgetenv("XDG_SESSION_TYPE");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    RecordingMessageBox boxes;
+    Platform::SetMessageBox(&boxes);
+    QSize noted;
+    SetSnapshotNoteHandler([&](const QString& path) {
+        noted = QImage(path).size();
+        return S_OK;
+    });
+    using Answer = FakeScreenshotPortal::Answer;
+    const struct {
+        std::optional<Answer> answer;
+        HRESULT result;
+        QSize noted;
+        QString told;
+    } cases[] = {
+        {Answer::Picture, S_OK, QSize(40, 30), {}},
+        {Answer::Refusal, E_FAIL, {}, QStringLiteral("the desktop refused to share the screen")},
+        {std::nullopt,
+         E_FAIL,
+         {},
+         QStringLiteral("no desktop portal (org.freedesktop.portal.Desktop) runs on the session "
+                        "bus")},
+    };
+    for (const auto& c : cases) {
+        noted = {};
+        boxes.shown.clear();
+        std::optional<FakeScreenshotPortal> portal;
+        if (c.answer) {
+            portal.emplace(*c.answer, Home());
+            ASSERT_TRUE(portal->Register());
+        }
+        EXPECT_EQ(Take(&ISnapshotService::SnapshotToNewNote), c.result) << c.told.toStdString();
+        EXPECT_EQ(noted, c.noted);
+        if (c.told.isEmpty()) {
+            EXPECT_FALSE(portal->options.value(QStringLiteral("interactive")).toBool());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }, 5000));
+        EXPECT_EQ(boxes.shown.first().text,
+                  QStringLiteral("The screen could not be captured: %1.").arg(c.told));
+    }
+
+    // A portal that never answers is given up after the time-out.
+    FakeScreenshotPortal silent(Answer::Silence, Home());
+    ASSERT_TRUE(silent.Register());
+    CScreenshotPortal portal(200);
+    std::optional<QString> reason;
+    portal.Take([&](const QImage& picture, const QString& why) {
+        EXPECT_TRUE(picture.isNull());
+        reason = why;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reason.has_value(); }, 5000));
+    EXPECT_EQ(silent.requests, 1);
+    EXPECT_TRUE(reason->startsWith(QStringLiteral("the desktop portal did not answer")));
+    session.isNull() ? qunsetenv("XDG_SESSION_TYPE") : qputenv("XDG_SESSION_TYPE", session);
 }
 
 } // namespace

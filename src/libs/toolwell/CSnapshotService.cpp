@@ -1,7 +1,10 @@
 #include "libs/toolwell/CSnapshotService.h"
 
 #include "common/ReleasePtr.h"
+#include "common/StringTable.h"
 #include "libs/toolwell/IQmBridge.h"
+#include "platform/IMessageBox.h"
+#include "platform/PostedMessageBox.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -10,7 +13,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-
 #include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -20,6 +22,13 @@ namespace {
 SnapshotNoteHandler& NoteHandler() {
     static SnapshotNoteHandler handler;
     return handler;
+}
+
+// A Wayland compositor shows no program the screen; an X program in a Wayland session
+// (through the compatibility server) sees only its own windows, and black elsewhere.
+bool IsWaylandSession() {
+    return QGuiApplication::platformName().startsWith(QLatin1StringView("wayland")) ||
+           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland");
 }
 
 bool HasScreens() {
@@ -72,11 +81,36 @@ QImage CSnapshotService::ComposeScreens(const QList<ScreenPicture>& screens) {
     return canvas;
 }
 
-QString CSnapshotService::GrabToFile(const QTemporaryDir& folder) {
+void CSnapshotService::TakePicture(Got got, const Done& done) {
+    const auto tell = [done](const QString& reason) {
+        Platform::PostedMessageBox::Instance().Post(
+            FormatString(StringId::ScreenNotCaptured, reason), LoadString(StringId::ProductName),
+            Platform::MessageBoxStyle::IconWarning);
+        done(E_FAIL);
+    };
+    if (!HasScreens()) {
+        tell(QStringLiteral("there is no screen"));
+        return;
+    }
+    if (!IsWaylandSession()) {
+        if (const QImage picture = GrabScreens(); !picture.isNull()) {
+            got(picture);
+            return;
+        }
+    }
+    if (m_portal == nullptr)
+        m_portal = new CScreenshotPortal(CScreenshotPortal::kDefaultTimeoutMs,
+                                         QCoreApplication::instance());
+    m_portal->Take([got, tell](const QImage& picture, const QString& reason) {
+        if (picture.isNull())
+            tell(reason);
+        else
+            got(picture);
+    });
+}
+
+QString CSnapshotService::SaveToFile(const QImage& picture, const QTemporaryDir& folder) {
     if (!folder.isValid())
-        return {};
-    const QImage picture = GrabScreens();
-    if (picture.isNull())
         return {};
     // The file's name becomes the note's title.
     const QString name =
@@ -86,36 +120,47 @@ QString CSnapshotService::GrabToFile(const QTemporaryDir& folder) {
     return picture.save(path, "PNG") ? path : QString();
 }
 
-HRESULT CSnapshotService::SnapshotToClipboard() {
-    const QImage picture = GrabScreens();
-    if (picture.isNull())
-        return E_FAIL;
-    QGuiApplication::clipboard()->setImage(picture);
-    return S_OK;
+void CSnapshotService::SnapshotToClipboard(Done done) {
+    TakePicture(
+        [done](const QImage& picture) {
+            QGuiApplication::clipboard()->setImage(picture);
+            done(S_OK);
+        },
+        done);
 }
 
-HRESULT CSnapshotService::SnapshotToNewNote() {
+void CSnapshotService::SnapshotToNewNote(Done done) {
     // A copy, so that a handler which replaces itself does not end its own call.
     const SnapshotNoteHandler handler = NoteHandler();
-    if (!handler)
-        return E_FAIL;
-    // The folder and whatever the handler left in it go when this returns.
-    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ambrel-snapshot-XXXXXX"));
-    const QString path = GrabToFile(folder);
-    if (path.isEmpty())
-        return E_FAIL;
-    return handler(path);
+    if (!handler) {
+        done(E_FAIL);
+        return;
+    }
+    TakePicture(
+        [handler, done](const QImage& picture) {
+            // The folder and whatever the handler left in it go when this returns.
+            const QTemporaryDir folder(QDir::tempPath() +
+                                       QStringLiteral("/ambrel-snapshot-XXXXXX"));
+            const QString path = SaveToFile(picture, folder);
+            done(path.isEmpty() ? E_FAIL : handler(path));
+        },
+        done);
 }
 
-HRESULT CSnapshotService::SnapshotToQm() {
-    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ambrel-snapshot-XXXXXX"));
-    const QString path = GrabToFile(folder);
-    if (path.isEmpty())
-        return E_FAIL;
-    const ReleasePtr<IQmBridge> bridge(GetQmBridge());
-    if (!bridge)
-        return E_FAIL;
-    return bridge->SendPictureToQm(path, {});
+void CSnapshotService::SnapshotToQm(Done done) {
+    TakePicture(
+        [done](const QImage& picture) {
+            const QTemporaryDir folder(QDir::tempPath() +
+                                       QStringLiteral("/ambrel-snapshot-XXXXXX"));
+            const QString path = SaveToFile(picture, folder);
+            const ReleasePtr<IQmBridge> bridge(GetQmBridge());
+            if (path.isEmpty() || !bridge) {
+                done(E_FAIL);
+                return;
+            }
+            done(bridge->SendPictureToQm(path, {}));
+        },
+        done);
 }
 
 ISnapshotService* GetSnapshotService() {

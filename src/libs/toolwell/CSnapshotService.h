@@ -2,19 +2,22 @@
 
 #include "libs/toolwell/ISnapshotService.h"
 
+#include "libs/toolwell/CScreenshotPortal.h"
+
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 
 class QTemporaryDir;
 
-// Grabs the screens with the windowing system's screen grab; where the windowing system allows
-// none (some Wayland compositors) every operation fails with E_FAIL.
+// Grabs the screens with the windowing system's screen grab. A Wayland session lets no program
+// read the screen, and there (or when the grab gives no picture) the desktop portal is asked.
 class CSnapshotService final : public ISnapshotService {
 public:
-    HRESULT SnapshotToClipboard() override;
-    HRESULT SnapshotToNewNote() override;
-    HRESULT SnapshotToQm() override;
+    void SnapshotToClipboard(Done done) override;
+    void SnapshotToNewNote(Done done) override;
+    void SnapshotToQm(Done done) override;
 
     // The picture of every screen at its place in the virtual screen; null when there is no
     // screen or the grab failed.
@@ -29,6 +32,13 @@ public:
     static QImage ComposeScreens(const QList<ScreenPicture>& screens);
 
 private:
-    // Grabs the screens into "Snapshot <date and time>.png" in `folder`; empty on failure.
-    static QString GrabToFile(const QTemporaryDir& folder);
+    using Got = std::function<void(const QImage& picture)>;
+    // Hands a picture of the screen to `got`, or tells the user why there is none and ends
+    // with `done`.
+    void TakePicture(Got got, const Done& done);
+    // Saves the picture as "Snapshot <date and time>.png" in `folder`; empty on failure.
+    static QString SaveToFile(const QImage& picture, const QTemporaryDir& folder);
+
+    // The application's child, made when first needed, so that it goes with the application.
+    QPointer<CScreenshotPortal> m_portal;
 };

@@ -7,15 +7,18 @@
 #include <functional>
 
 // Takes a picture of the whole screen (every screen, side by side as they stand) and puts it
-// somewhere. The object stays the library's: callers never release it.
+// somewhere. The picture may come later (the desktop may ask the user first), so each call
+// ends with `done`, which may run before the call returns. A screen that could not be captured
+// has been told to the user by then. The object stays the library's: callers never release it.
 class ISnapshotService {
 public:
+    using Done = std::function<void(HRESULT result)>;
     // The picture goes onto the clipboard.
-    virtual HRESULT SnapshotToClipboard() = 0;
+    virtual void SnapshotToClipboard(Done done) = 0;
     // The picture becomes a new picture note through the installed note handler.
-    virtual HRESULT SnapshotToNewNote() = 0;
+    virtual void SnapshotToNewNote(Done done) = 0;
     // The picture is opened in the word processor.
-    virtual HRESULT SnapshotToQm() = 0;
+    virtual void SnapshotToQm(Done done) = 0;
 
 protected:
     virtual ~ISnapshotService() = default;
