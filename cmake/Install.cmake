@@ -41,4 +41,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/com.brindle.QuillmarkAmbre
         DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/com.brindle.QuillmarkAmbrel.metainfo.xml
         DESTINATION share/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/ambrel-navigator.1 DESTINATION share/man/man1)
+set(AMBREL_MANUAL_PAGE ${PROJECT_SOURCE_DIR}/resources/desktop/ambrel-navigator.1)
+# The package installs it compressed, as Debian's manual pages are.
+if(NOT AMBREL_DEBIAN_PACKAGE)
+  install(FILES ${AMBREL_MANUAL_PAGE} DESTINATION share/man/man1)
+endif()

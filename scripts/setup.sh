@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the navigator need.
-# Installs only what is missing; prints nothing when everything is there.
+# Installs only what is missing; prints nothing when everything is there. With "package", also
+# what building and checking the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,15 @@ packages=(
   libpugixml-dev
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon dbus-bin xdg-utils desktop-file-utils appstream groff-base
+  dbus-daemon dbus-bin xdg-utils desktop-file-utils appstream groff-base xvfb x11-utils
   fonts-dejavu-core
   clang-14 libfuzzer-14-dev
 )
+
+# "package" adds what building and checking the Debian package needs.
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev file lintian)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,8 +2,9 @@
 # Sets up, builds and runs every test twice: a Debug build in build-test/ and a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, both with warnings as errors,
 # offscreen inside a private session bus; then, where clang-14 is installed, builds the fuzz
-# targets in build-fuzz/ and runs each for 10 s over its seed corpus. AMBREL_TEST_BUILD=debug,
-# =asan or =fuzz runs one of the three.
+# targets in build-fuzz/ and runs each for 10 s over its seed corpus; last it builds the Debian
+# package (scripts/package.sh) and, as root, installs, runs and removes it. AMBREL_TEST_BUILD=
+# debug, =asan, =fuzz or =package runs one of the four.
 # Extra arguments go to ctest (for example -R Name).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,11 +13,14 @@ scripts/setup.sh
 
 builds=(debug asan)
 fuzz=yes
+package=yes
 if [ -n "${AMBREL_TEST_BUILD:-}" ]; then
   case "$AMBREL_TEST_BUILD" in
-    debug | asan) builds=("$AMBREL_TEST_BUILD"); fuzz=no ;;
-    fuzz) builds=() ;;
-    *) echo "AMBREL_TEST_BUILD is debug, asan or fuzz, not '$AMBREL_TEST_BUILD'." >&2; exit 2 ;;
+    debug | asan) builds=("$AMBREL_TEST_BUILD"); fuzz=no; package=no ;;
+    fuzz) builds=(); package=no ;;
+    package) builds=(); fuzz=no ;;
+    *) echo "AMBREL_TEST_BUILD is debug, asan, fuzz or package, not '$AMBREL_TEST_BUILD'." >&2
+      exit 2 ;;
   esac
 fi
 
@@ -53,4 +57,9 @@ if [ "$fuzz" = yes ] && command -v clang++-14 >/dev/null; then
   echo "== fuzz build, in build-fuzz/"
   # A fixed seed: the short run is a check of every target, the long runs are the search.
   AMBREL_FUZZ_SEED=1 scripts/fuzz.sh all 10
+fi
+
+if [ "$package" = yes ]; then
+  echo "== Debian package, in build-package/"
+  tests/package/InstallsAndRemoves.sh "$(scripts/package.sh)"
 fi
