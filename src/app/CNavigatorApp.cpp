@@ -172,6 +172,7 @@ bool CNavigatorApp::StartUp() {
     settings->SetKeepOnTop(settings->GetKeepOnTop());
     settings->SetShowMessageCentre(settings->GetShowMessageCentre());
     settings->SetShowFrame(settings->GetShowFrame());
+    settings->SetShowTrayIcon(settings->GetShowTrayIcon());
 
     QString programFolder;
     UnicodeStringPtr programFolderSink(&programFolder);

@@ -10,6 +10,8 @@ public:
     virtual void ShowFrame(bool show) = 0;
     // Shows or hides the message centre bar.
     virtual void ShowMessageCentre(bool show) = 0;
+    // Shows or takes away the icon in the panel's tray.
+    virtual void ShowTrayIcon(bool show) = 0;
 
 protected:
     ~ISettingsWindow() = default;

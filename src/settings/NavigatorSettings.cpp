@@ -419,6 +419,13 @@ void NavigatorSettings::SetKeepOnTop(bool onTop) {
         m_frame->SetKeepOnTop(onTop);
 }
 
+void NavigatorSettings::SetShowTrayIcon(bool show) {
+    m_showTrayIcon.SetValue(show);
+    MarkDirty();
+    if (m_frame != nullptr)
+        m_frame->ShowTrayIcon(show);
+}
+
 void NavigatorSettings::SetShowFrame(bool show) {
     m_showFrame.SetValue(show);
     MarkDirty();

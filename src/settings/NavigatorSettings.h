@@ -112,6 +112,8 @@ public:
     void SetKeepOnTop(bool onTop);
     bool GetShowFrame() const { return m_showFrame.Value(); }
     void SetShowFrame(bool show);
+    bool GetShowTrayIcon() const { return m_showTrayIcon.Value(); }
+    void SetShowTrayIcon(bool show);
 
 private:
     NavigatorSettings();
@@ -127,6 +129,7 @@ private:
     Settings::Bool m_showMessageCentre{QStringLiteral("showmessagecentre"), true};
     Settings::Bool m_keepOnTop{QStringLiteral("keepontop"), false};
     Settings::Bool m_showFrame{QStringLiteral("showframe"), true};
+    Settings::Bool m_showTrayIcon{QStringLiteral("showtrayicon"), true};
     IDataStoreHost* m_dataStoreHost = nullptr;
     Brindle::Application::IApplicationInfo* m_applicationInfo = nullptr;
     std::function<void()> m_filterChanged;

@@ -16,6 +16,7 @@
 #include "ui/AmbrelIcons.h"
 #include "ui/CMsgCenterDlgBar.h"
 #include "ui/CNavigatorCustomToolbar.h"
+#include "ui/CNavigatorTrayIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -294,6 +295,20 @@ void WMainFrame::ShowFrame(bool show) {
     const bool visible = isVisible();
     setWindowFlag(Qt::FramelessWindowHint, !show);
     if (visible)
+        this->show();
+}
+
+void WMainFrame::ShowTrayIcon(bool show) {
+    if (show == (m_trayIcon != nullptr))
+        return;
+    if (show) {
+        m_trayIcon = new CNavigatorTrayIcon(this);
+        return;
+    }
+    delete m_trayIcon;
+    m_trayIcon = nullptr;
+    // A window hidden into the tray would be out of reach without it.
+    if (m_closeState == CloseState::Open && !isVisible())
         this->show();
 }
 

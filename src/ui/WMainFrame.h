@@ -13,6 +13,7 @@
 class CCommandRouter;
 class CMsgCenterDlgBar;
 class CNavigatorCustomToolbar;
+class CNavigatorTrayIcon;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -62,6 +63,7 @@ public:
     void SetKeepOnTop(bool onTop) override;
     void ShowFrame(bool show) override;
     void ShowMessageCentre(bool show) override;
+    void ShowTrayIcon(bool show) override;
 
     CCommandRouter* CommandRouter() const { return m_router; }
     WNavigatorTree* Tree() const { return m_tree; }
@@ -70,6 +72,8 @@ public:
     BrindleTheming::ThemedToolbar* DocumentToolbar() const { return m_documentToolbar; }
     // Null unless the utility engine offers the message centre.
     CMsgCenterDlgBar* MessageCentreBar() const { return m_messageCentreBar; }
+    // Null while the tray icon is off.
+    CNavigatorTrayIcon* TrayIcon() const { return m_trayIcon; }
     // The menu of a drop-down button by its command id, or null.
     QMenu* DropDownMenu(int commandId) const;
 
@@ -105,6 +109,7 @@ private:
     CNavigatorCustomToolbar* m_customToolbar = nullptr;
     BrindleTheming::ThemedToolbar* m_documentToolbar = nullptr;
     CMsgCenterDlgBar* m_messageCentreBar = nullptr;
+    CNavigatorTrayIcon* m_trayIcon = nullptr;
     WNavigatorTree* m_tree = nullptr;
     QHash<int, QMenu*> m_menus;
 

@@ -27,7 +27,8 @@ TEST_F(StartupTest, TerminationSignalShutsTheProgramDownCleanly) {
         QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
     EXPECT_TRUE(text.startsWith(QStringLiteral("applicationposition|0,0,280,650|")))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("|showqmd|false|")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("|showqmd|false|showtrayicon|true|")))
+        << text.toStdString();
 }
 
 TEST_F(StartupTest, TerminationWhileAMessageBoxIsOpenStillSavesAndEndsCleanly) {

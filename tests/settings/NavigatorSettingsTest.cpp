@@ -26,6 +26,7 @@ public:
     void SetKeepOnTop(bool onTop) override { calls.append(Call(u"top", onTop)); }
     void ShowFrame(bool show) override { calls.append(Call(u"frame", show)); }
     void ShowMessageCentre(bool show) override { calls.append(Call(u"centre", show)); }
+    void ShowTrayIcon(bool show) override { calls.append(Call(u"tray", show)); }
 
     static QString Call(const char16_t* what, bool value) {
         return QString::fromUtf16(what) + (value ? u'+' : u'-');
@@ -64,6 +65,8 @@ TEST_F(NavigatorSettingsTest, WindowOptionsReachTheWindowAtOnce) {
     Settings()->SetFrame(&window);
     Settings()->SetKeepOnTop(false);
     Settings()->SetShowFrame(false);
+    EXPECT_TRUE(Settings()->GetShowTrayIcon()) << "on unless the user turns it off";
+    Settings()->SetShowTrayIcon(false);
     Settings()->SetShowMessageCentre(true); // no message centre on this engine: hidden
     EXPECT_FALSE(Settings()->GetShowMessageCentre());
 
@@ -75,8 +78,8 @@ TEST_F(NavigatorSettingsTest, WindowOptionsReachTheWindowAtOnce) {
     EXPECT_TRUE(Settings()->GetShowMessageCentre());
     Settings()->SetShowMessageCentre(false);
     EXPECT_EQ(window.calls, (QStringList{QStringLiteral("top-"), QStringLiteral("frame-"),
-                                         QStringLiteral("centre-"), QStringLiteral("centre+"),
-                                         QStringLiteral("centre-")}));
+                                         QStringLiteral("tray-"), QStringLiteral("centre-"),
+                                         QStringLiteral("centre+"), QStringLiteral("centre-")}));
     Settings()->SetFrame(nullptr);
     SetHarborUtilsForTesting(nullptr);
 }
