@@ -1,6 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "libs/toolwell/CSnapshotService.h"
+#include "support/RecordingMessageBox.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QScreen>
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QSize ScreenPixels() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -70,6 +73,23 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
     SetSnapshotNoteHandler({});
     EXPECT_EQ(GetSnapshotService()->SnapshotToNewNote(), E_FAIL);
     EXPECT_TRUE(TempEntries().isEmpty());
+}
+
+TEST_F(SnapshotServiceTest, ASnapshotWithoutPictureOrWordProcessorSaysWhy) {
+    RecordingMessageBox boxes;
+    Platform::SetMessageBox(&boxes);
+    EXPECT_EQ(GetSnapshotService()->SnapshotToQm(), E_FAIL);
+    const QString notAFolder = WriteFile(u"tmp/file"_s, "");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    SetSnapshotNoteHandler([](const QString&) { return S_OK; });
+    EXPECT_EQ(GetSnapshotService()->SnapshotToNewNote(), E_FAIL);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(u"No word processor is installed"_s));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(u"The snapshot gave no picture: no folder could "
+                                               "be made in \""_s +
+                                               notAFolder))
+        << boxes.shown[1].text.toStdString();
 }
 
 TEST_F(SnapshotServiceTest, SnapshotOpensInTheWordProcessor) {

@@ -1,13 +1,18 @@
 #include "libs/toolwell/CSnapshotService.h"
 
 #include "common/ReleasePtr.h"
+#include "common/StringTable.h"
 #include "libs/toolwell/IQmBridge.h"
+#include "libs/toolwell/WordProcessor.h"
+#include "platform/IMessageBox.h"
+#include "platform/PostedMessageBox.h"
 
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPixmap>
 
@@ -25,6 +30,28 @@ SnapshotNoteHandler& NoteHandler() {
 bool HasScreens() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
            !QGuiApplication::screens().isEmpty();
+}
+
+void Tell(const QString& text) {
+    Platform::PostedMessageBox::Instance().Post(text, LoadString(StringId::ProductName),
+                                                Platform::MessageBoxStyle::IconWarning);
+}
+
+void TellNoPicture(const QString& reason) {
+    Tell(QStringLiteral("The snapshot gave no picture: %1.").arg(reason));
+}
+
+// The picture of the screens; null, and the user told why, when there is none.
+QImage GrabOrTell() {
+    if (!HasScreens()) {
+        TellNoPicture(QStringLiteral("there is no screen"));
+        return {};
+    }
+    const QImage picture = CSnapshotService::GrabScreens();
+    if (picture.isNull())
+        TellNoPicture(QStringLiteral("the window system (%1) did not hand over the screen")
+                          .arg(QGuiApplication::platformName()));
+    return picture;
 }
 
 } // namespace
@@ -73,9 +100,12 @@ QImage CSnapshotService::ComposeScreens(const QList<ScreenPicture>& screens) {
 }
 
 QString CSnapshotService::GrabToFile(const QTemporaryDir& folder) {
-    if (!folder.isValid())
+    if (!folder.isValid()) {
+        TellNoPicture(QStringLiteral("no folder could be made in \"%1\" (%2)")
+                          .arg(QDir::tempPath(), folder.errorString()));
         return {};
-    const QImage picture = GrabScreens();
+    }
+    const QImage picture = GrabOrTell();
     if (picture.isNull())
         return {};
     // The file's name becomes the note's title.
@@ -83,11 +113,17 @@ QString CSnapshotService::GrabToFile(const QTemporaryDir& folder) {
         QStringLiteral("Snapshot %1.png")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     const QString path = folder.filePath(name);
-    return picture.save(path, "PNG") ? path : QString();
+    QImageWriter writer(path, "PNG");
+    if (!writer.write(picture)) {
+        TellNoPicture(
+            QStringLiteral("\"%1\" could not be written (%2)").arg(path, writer.errorString()));
+        return {};
+    }
+    return path;
 }
 
 HRESULT CSnapshotService::SnapshotToClipboard() {
-    const QImage picture = GrabScreens();
+    const QImage picture = GrabOrTell();
     if (picture.isNull())
         return E_FAIL;
     QGuiApplication::clipboard()->setImage(picture);
@@ -108,12 +144,17 @@ HRESULT CSnapshotService::SnapshotToNewNote() {
 }
 
 HRESULT CSnapshotService::SnapshotToQm() {
+    const ReleasePtr<IQmBridge> bridge(GetQmBridge());
+    if (!bridge)
+        return E_FAIL;
+    // Asked first, so that no snapshot is taken for nothing.
+    if (bridge->ConnectToQm(Platform::WindowHandle{}, nullptr) != S_OK) {
+        Tell(WordProcessor::WhyNotFound());
+        return E_FAIL;
+    }
     const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ambrel-snapshot-XXXXXX"));
     const QString path = GrabToFile(folder);
     if (path.isEmpty())
-        return E_FAIL;
-    const ReleasePtr<IQmBridge> bridge(GetQmBridge());
-    if (!bridge)
         return E_FAIL;
     return bridge->SendPictureToQm(path, {});
 }
