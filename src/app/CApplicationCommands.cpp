@@ -4,6 +4,7 @@
 #include "app/SaveAsDocument.h"
 #include "app/SystemIntegration.h"
 #include "catalog/IDataStoreService.h"
+#include "common/StringTable.h"
 #include "libs/postwick/IPostwick.h"
 #include "libs/toolwell/IHarborUtils.h"
 #include "libs/toolwell/IHelpService.h"
@@ -12,6 +13,8 @@
 #include "messaging/ActivityCenter.h"
 #include "navigator/ItemProperties.h"
 #include "navigator/WNavDS.h"
+#include "platform/IMessageBox.h"
+#include "platform/PostedMessageBox.h"
 #include "settings/CNavigatorSettingsDlg.h"
 #include "settings/NavigatorSettings.h"
 #include "ui/ModalDialog.h"
@@ -58,8 +61,8 @@ void SendSelectedByMail() {
     }
 }
 
-// Asks where to put a copy of the selected document and copies it there. A failed copy is not
-// reported: the user sees the file missing where it was to go.
+// Asks where to put a copy of the selected document and copies it there; the user hears why a
+// copy failed.
 void SaveSelectedDocumentAs(QWidget* owner) {
     QString path;
     if (!WNavDS::Instance()->GetSelectedDocumentPath(&path))
@@ -76,8 +79,13 @@ void SaveSelectedDocumentAs(QWidget* owner) {
         return;
     if (auto* answered = modal.Get<QFileDialog>()) {
         const QStringList chosen = answered->selectedFiles();
-        if (!chosen.isEmpty())
-            SaveAsDocument::Copy(path, chosen.first());
+        QString reason;
+        if (!chosen.isEmpty() && !SaveAsDocument::Copy(path, chosen.first(), &reason)) {
+            Platform::PostedMessageBox::Instance().Post(
+                QStringLiteral("Quillmark Ambrel could not save a copy of \"%1\" as \"%2\": %3")
+                    .arg(path, chosen.first(), reason),
+                LoadString(StringId::ProductName), Platform::MessageBoxStyle::IconWarning);
+        }
     }
 }
 

@@ -24,25 +24,32 @@ SaveAsDocument::FileType SaveAsDocument::Describe(const QString& path) {
     return type;
 }
 
-bool SaveAsDocument::Copy(const QString& source, const QString& target) {
+bool SaveAsDocument::Copy(const QString& source, const QString& target, QString* reason) {
+    const auto fail = [reason](const QFileDevice& file) {
+        if (reason != nullptr)
+            *reason = file.errorString();
+        return false;
+    };
     const QFileInfo from(source);
     const QFileInfo to(target);
-    if (!from.isFile())
-        return false;
-    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+    if (to.exists() && from.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return true;
+    // Opening says why a document that is gone, or is a folder, cannot be copied.
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return fail(in);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return fail(out);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            const QString why = chunk.isEmpty() ? in.errorString() : out.errorString();
             out.cancelWriting();
-            break;
+            if (reason != nullptr)
+                *reason = why;
+            return false;
         }
     }
-    return out.commit();
+    return out.commit() || fail(out);
 }

@@ -22,6 +22,7 @@ public:
 
     // Copies the document to target. A target that is the document itself is left alone, and
     // an existing target is replaced whole or not at all: the copy is written beside it and
-    // renamed over it. False when nothing was copied.
-    static bool Copy(const QString& source, const QString& target);
+    // renamed over it. False when nothing was copied, with the system's reason in `reason` when
+    // given.
+    static bool Copy(const QString& source, const QString& target, QString* reason = nullptr);
 };

@@ -43,20 +43,27 @@ QString AutostartFile() {
            QStringLiteral("/autostart/quillmark-ambrel.desktop");
 }
 
-bool AddToRun() {
-    const QString exec = ExecArgument(QCoreApplication::applicationFilePath());
-    if (exec.isEmpty() || !QDir().mkpath(QFileInfo(AutostartFile()).absolutePath()))
+bool AddToRun(QString* reason) {
+    const auto fail = [reason](const QString& why) {
+        if (reason != nullptr)
+            *reason = why;
         return false;
+    };
+    const QString exec = ExecArgument(QCoreApplication::applicationFilePath());
+    if (exec.isEmpty())
+        return fail(QStringLiteral("the program's path cannot be written on one line"));
+    // A folder that cannot be made makes the open below fail with the system's reason.
+    QDir().mkpath(QFileInfo(AutostartFile()).absolutePath());
     QSaveFile file(AutostartFile());
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Quillmark Ambrel\n"
                                          "Exec=%1\n")
                               .arg(exec);
     file.write(entry.toUtf8());
-    return file.commit();
+    return file.commit() || fail(file.errorString());
 }
 
 void RemoveFromRun() {

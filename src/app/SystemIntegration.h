@@ -10,8 +10,9 @@ class IApplicationInfo;
 
 // The desktop's autostart entry that starts the navigator at log-on.
 QString AutostartFile();
-// Writes the autostart entry for the running program; false when it cannot be written.
-bool AddToRun();
+// Writes the autostart entry for the running program; false when it cannot be written, with the
+// reason in `reason` when given.
+bool AddToRun(QString* reason = nullptr);
 void RemoveFromRun();
 
 // The browser context-menu entry, in the user's registry; written once, never rewritten.

@@ -9,6 +9,7 @@
 #include "libs/toolwell/IItemLink.h"
 #include "libs/toolwell/IQmBridge.h"
 #include "libs/toolwell/ItemIdentifier.h"
+#include "libs/toolwell/WordProcessor.h"
 #include "messaging/CCloseAllWindows.h"
 #include "messaging/INoteToolService.h"
 #include "messaging/IViewerService.h"
@@ -32,6 +33,12 @@ using namespace Qt::StringLiterals;
 
 // The bridge asks nothing of the user when it connects, so it needs no owner window.
 constexpr Platform::WindowHandle kNoOwnerWindow = 0;
+
+void TellNoWordProcessor() {
+    Platform::PostedMessageBox::Instance().Post(WordProcessor::WhyNotFound(),
+                                                LoadString(StringId::ProductName),
+                                                Platform::MessageBoxStyle::IconWarning);
+}
 
 PropertiesPtr CatalogProperties(const QString& itemId) {
     PropertiesPtr properties(DataExchange::CreateProperties());
@@ -282,6 +289,8 @@ void WNavDS::SendSelectedToWordProcessor() {
     UnicodeStringPtr sink(&target);
     if (bridge->ConnectToQm(kNoOwnerWindow, &sink) == S_OK)
         SendItemTo(itemId, target);
+    else
+        TellNoWordProcessor();
 }
 
 HRESULT WNavDS::SendItemTo(const QString& itemId, const QString& target) {
@@ -454,6 +463,10 @@ void WNavDS::NewWordProcessorDocument() {
         return;
     QString target;
     UnicodeStringPtr sink(&target);
-    if (bridge->ConnectToQm(kNoOwnerWindow, &sink) == S_OK)
-        bridge->CreateDocument(0, target, 1);
+    if (bridge->ConnectToQm(kNoOwnerWindow, &sink) != S_OK)
+        TellNoWordProcessor();
+    else if (FAILED(bridge->CreateDocument(0, target, 1)))
+        Platform::PostedMessageBox::Instance().Post(
+            QStringLiteral("The word processor \"%1\" could not be started.").arg(target),
+            LoadString(StringId::ProductName), Platform::MessageBoxStyle::IconWarning);
 }

@@ -16,10 +16,6 @@ CNavigatorGeneralSettingsDlg::CNavigatorGeneralSettingsDlg(QWidget* parent)
           new QCheckBox(QStringLiteral("Launch Quillmark Ambrel on start-up"), this)),
       m_launchStartPanel(
           new QCheckBox(QStringLiteral("Launch Start Panel when Quillmark Ambrel Launches"), this)),
-      m_automaticUpdates(new QCheckBox(
-          QStringLiteral("Automatically download free product updates and notify me before "
-                         "installing"),
-          this)),
       m_cleanDeletedOnClose(
           new QCheckBox(QStringLiteral("Empty Deleted Items Folder on close"), this)),
       m_maxLinkedDocuments(new QSpinBox(this)) {
@@ -40,8 +36,8 @@ CNavigatorGeneralSettingsDlg::CNavigatorGeneralSettingsDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(themeRow);
-    for (QCheckBox* box :
-         {m_launchAppOnStart, m_launchStartPanel, m_automaticUpdates, m_cleanDeletedOnClose})
+    // No update service exists on this platform, so the page offers no automatic updates.
+    for (QCheckBox* box : {m_launchAppOnStart, m_launchStartPanel, m_cleanDeletedOnClose})
         layout->addWidget(box);
     layout->addLayout(limitRow);
     layout->addStretch();
@@ -71,13 +67,11 @@ void CNavigatorGeneralSettingsDlg::SetOptions(const Options& options) {
     m_cleanDeletedOnClose->setChecked(options.cleanDeletedOnClose);
     m_launchAppOnStart->setChecked(options.launchAppOnStart);
     m_launchStartPanel->setChecked(options.launchStartPanel);
-    m_automaticUpdates->setChecked(options.automaticUpdates);
 }
 
 CNavigatorGeneralSettingsDlg::Options CNavigatorGeneralSettingsDlg::GetOptions() const {
     return {m_maxLinkedDocuments->value(), m_cleanDeletedOnClose->isChecked(),
-            m_launchAppOnStart->isChecked(), m_launchStartPanel->isChecked(),
-            m_automaticUpdates->isChecked()};
+            m_launchAppOnStart->isChecked(), m_launchStartPanel->isChecked()};
 }
 
 QString CNavigatorGeneralSettingsDlg::SelectedStyle() const {

@@ -16,7 +16,6 @@ public:
         bool cleanDeletedOnClose = false;
         bool launchAppOnStart = false;
         bool launchStartPanel = true;
-        bool automaticUpdates = true;
     };
 
     // The theme list comes from the visual-style manager; without one it stays empty and
@@ -34,7 +33,6 @@ private:
     QComboBox* m_theme;
     QCheckBox* m_launchAppOnStart;
     QCheckBox* m_launchStartPanel;
-    QCheckBox* m_automaticUpdates;
     QCheckBox* m_cleanDeletedOnClose;
     QSpinBox* m_maxLinkedDocuments;
 };

@@ -4,9 +4,10 @@
 #include "common/ReleasePtr.h"
 #include "common/StringTable.h"
 #include "libs/lustre/CVisualStyleManager.h"
-#include "libs/toolwell/IHarborUtils.h"
 #include "libs/toolwell/IQmBridge.h"
 #include "navigator/WNavDS.h"
+#include "platform/IMessageBox.h"
+#include "platform/PostedMessageBox.h"
 #include "settings/CSendToSettingsDlg.h"
 #include "settings/NavigatorSettings.h"
 #include "ui/ModalDialog.h"
@@ -46,10 +47,6 @@ CNavigatorSettingsDlg::CNavigatorSettingsDlg(const NavigatorSettingsRecord* reco
                    record->defaultBackgroundColor.Value(), record->defaultBackgroundImage.Value()};
     }
     m_general.launchStartPanel = IsStartPanelLaunchOnStart();
-    // The engine's flag says the opposite of the box.
-    if (GetHarborUtilsInterface()->IsStartupBubbleEnabled() == 1)
-        m_general.automaticUpdates = false;
-    m_initialAutomaticUpdates = m_general.automaticUpdates;
     m_generalPage->SetOptions(m_general);
     m_notesPage->SetOptions(m_notes);
 
@@ -100,10 +97,6 @@ void CNavigatorSettingsDlg::ShowPage(int row) {
 
 void CNavigatorSettingsDlg::accept() {
     m_general = m_generalPage->GetOptions();
-    if (m_general.automaticUpdates != m_initialAutomaticUpdates) {
-        GetHarborUtilsInterface()->SetStartupBubbleEnabled(!m_general.automaticUpdates);
-        m_initialAutomaticUpdates = m_general.automaticUpdates;
-    }
     m_notes = m_notesPage->GetOptions();
     if (Lustre::CVisualStyleManager* styles = GetVisualStyleManager()) {
         if (const QString style = m_generalPage->SelectedStyle(); !style.isEmpty())
@@ -148,9 +141,16 @@ int OpenSettingsDialog(QWidget* parent, int firstPage) {
     dialog->WriteBack(record);
     SetStartPanelLaunchOnStart(dialog->GeneralOptions().launchStartPanel);
     const bool launchOnStart = record->launchAppOnStart.Value();
-    if (launchOnStart && !launchedOnStart)
-        AddToRun();
-    else if (!launchOnStart && launchedOnStart)
+    QString reason;
+    if (launchOnStart && !launchedOnStart && !AddToRun(&reason)) {
+        // Kept off, so that the next opening shows what really happens at log-on.
+        record->launchAppOnStart.SetValue(false);
+        Platform::PostedMessageBox::Instance().Post(
+            QStringLiteral("Quillmark Ambrel could not write its autostart entry \"%1\": %2. It "
+                           "will not start at log-on.")
+                .arg(AutostartFile(), reason),
+            LoadString(StringId::ProductName), Platform::MessageBoxStyle::IconWarning);
+    } else if (!launchOnStart && launchedOnStart)
         RemoveFromRun();
     WNavDS::Instance()->SetChanged(true);
     settings->MarkDirty();

@@ -14,8 +14,8 @@ class QListWidget;
 class QStackedWidget;
 
 // The settings dialog: a list of pages on the left, the chosen page on the right. It works on
-// copies of the options; OK hands the options that live elsewhere (automatic updates, visual
-// style, send-to choice) to their owners, and the caller copies the rest back.
+// copies of the options; OK hands the options that live elsewhere (visual style, send-to
+// choice) to their owners, and the caller copies the rest back.
 class CNavigatorSettingsDlg final : public QDialog {
     Q_OBJECT
 public:
@@ -48,8 +48,6 @@ private:
 
     CNavigatorGeneralSettingsDlg::Options m_general;
     CNavigatorNotesSettingsDlg::Options m_notes;
-    // The automatic-updates box as it started, so that only a change is handed over.
-    bool m_initialAutomaticUpdates;
 
     QListWidget* m_pageList;
     QStackedWidget* m_pages;

@@ -45,6 +45,7 @@ protected:
     // What the commands did since the last call: programs started, addresses opened and
     // message boxes shown, in that order.
     QStringList TakeJournal() {
+        QCoreApplication::processEvents(); // the boxes are posted
         QStringList journal;
         for (const auto& start : launcher.starts)
             journal.append(
@@ -213,6 +214,21 @@ TEST_F(CommandTableTest, SaveAsCopiesTheSelectedDocumentWhereTheUserChose) {
     QFile copy(target);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), "report text");
+
+    // A document gone while the user chose is said, with the system's reason.
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            QFile::remove(source);
+            dialog->selectFile(target + u'2');
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    ASSERT_TRUE(router->Execute(32876));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, u"Quillmark Ambrel could not save a copy of \""_s + source +
+                                          u"\" as \""_s + target +
+                                          u"2\": No such file or directory"_s);
 }
 
 } // namespace

@@ -84,6 +84,23 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
     EXPECT_TRUE(TempEntries().isEmpty());
 }
 
+TEST_F(SnapshotServiceTest, ASnapshotWithoutAFolderOrWordProcessorSaysWhy) {
+    RecordingMessageBox boxes;
+    Platform::SetMessageBox(&boxes);
+    EXPECT_EQ(Take(&ISnapshotService::SnapshotToQm), E_FAIL);
+    const QString notAFolder = WriteFile(QStringLiteral("tmp/file"), "");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    SetSnapshotNoteHandler([](const QString&) { return S_OK; });
+    EXPECT_EQ(Take(&ISnapshotService::SnapshotToNewNote), E_FAIL);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("No word processor is installed")));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(
+        QStringLiteral("The snapshot could not be saved: no folder could be made in \"") +
+        notAFolder))
+        << boxes.shown[1].text.toStdString();
+}
+
 TEST_F(SnapshotServiceTest, SnapshotOpensInTheWordProcessor) {
     EXPECT_EQ(Take(&ISnapshotService::SnapshotToQm), E_FAIL);
     EXPECT_TRUE(TempEntries().isEmpty());

@@ -206,6 +206,23 @@ TEST_F(OpeningTest, SendingHandsNotesAndCopiesOfDocumentsToTheWordProcessor) {
     EXPECT_TRUE(sent.endsWith(u"/paper.pdf"_s));
 }
 
+TEST_F(OpeningTest, WithoutAWordProcessorTheUserHearsWhichSettingToChange) {
+    const QString note = Note();
+    WNavDS* model = Load();
+    Platform::Registry::SetUserValue(WordProcessor::KeyPath, WordProcessor::CommandValue,
+                                     u"no-such-writer"_s);
+    model->SelectById(note);
+    model->SendSelectedToWordProcessor();
+    model->NewWordProcessorDocument();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    // Both said the same, once.
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              u"The word processor \"no-such-writer\" cannot be found. Change \"Word processor "
+              "command\" on the \"Send to Word Processor\" page of the settings."_s);
+}
+
 TEST_F(OpeningTest, OpeningByIdForgetsAnIdTheNotebookLost) {
     const QString note = Note();
     const QString deleted = Note(u"root"_s, kDeleted);

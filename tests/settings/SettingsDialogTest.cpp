@@ -1,5 +1,6 @@
 #include "support/AmbrelTest.h"
 #include "support/FileWatch.h"
+#include "support/RecordingMessageBox.h"
 
 #include "app/CApplicationCommands.h"
 #include "app/CCommandRouter.h"
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -260,6 +263,20 @@ TEST_F(SettingsDialogTest, AutostartEntryFollowsOnlyAChangedLaunchOption) {
     AddToRun();
     Run(CNavigatorSettingsDlg::GeneralPage, toggleLaunch, QDialogButtonBox::Ok);
     EXPECT_FALSE(QFile::exists(AutostartFile()));
+
+    // An entry that cannot be written is said, and the option stays off.
+    RecordingMessageBox boxes;
+    Platform::SetMessageBox(&boxes);
+    const QString folder = QFileInfo(AutostartFile()).absolutePath();
+    QDir(folder).removeRecursively();
+    WriteFile(folder.mid(Home().size() + 1), "a file where the folder goes");
+    Run(CNavigatorSettingsDlg::GeneralPage, toggleLaunch, QDialogButtonBox::Ok);
+    EXPECT_FALSE(Record()->launchAppOnStart.Value());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        u"Quillmark Ambrel could not write its autostart entry \""_s + AutostartFile() + u"\": "_s))
+        << boxes.shown[0].text.toStdString();
 }
 
 TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing) {
@@ -275,11 +292,11 @@ TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing
         theme->setFocus();
         QTest::keyClick(theme, Qt::Key_Down);
         chosenStyle = theme->currentData().toString();
-        const QString boxes[] = {u"Launch Start Panel when Quillmark Ambrel Launches"_s,
-                                 u"Automatically download free product updates and notify me "
-                                 "before installing"_s};
-        for (const QString& box : boxes)
-            Tick(Control<QAbstractButton>(dialog, box));
+        Tick(Control<QAbstractButton>(dialog, u"Launch Start Panel when Quillmark Ambrel "
+                                              "Launches"_s));
+        // No update service exists to offer.
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(button->text().startsWith(u"Automatically download"_s));
         auto* list = dialog->findChild<QListWidget*>();
         ClickRow(list, list->count() - 1);
         Tick(Control<QAbstractButton>(dialog, u"Let me choose each time"_s));
@@ -298,8 +315,7 @@ TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing
     EXPECT_EQ(GetVisualStyleManager()->CurrentStyle(), chosenStyle);
     EXPECT_EQ(QApplication::style()->name().toLower(), chosenStyle.toLower());
     EXPECT_FALSE(IsStartPanelLaunchOnStart());
-    // The box was off while the engine's flag was on; ticked, the flag goes off.
-    EXPECT_EQ(GetHarborUtilsInterface()->IsStartupBubbleEnabled(), 0);
+    EXPECT_EQ(GetHarborUtilsInterface()->IsStartupBubbleEnabled(), 1);
     const ReleasePtr<IQmBridge> bridge{GetQmBridge()};
     EXPECT_EQ(bridge->GetSendToChoice(), 2);
     EXPECT_EQ(Platform::Registry::UserValue(WordProcessor::KeyPath, WordProcessor::CommandValue),

@@ -3,6 +3,7 @@
 #include "common/ReleasePtr.h"
 #include "common/StringTable.h"
 #include "libs/toolwell/IQmBridge.h"
+#include "libs/toolwell/WordProcessor.h"
 #include "platform/IMessageBox.h"
 #include "platform/PostedMessageBox.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -29,6 +31,11 @@ SnapshotNoteHandler& NoteHandler() {
 bool IsWaylandSession() {
     return QGuiApplication::platformName().startsWith(QLatin1StringView("wayland")) ||
            qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland");
+}
+
+void Tell(const QString& text) {
+    Platform::PostedMessageBox::Instance().Post(text, LoadString(StringId::ProductName),
+                                                Platform::MessageBoxStyle::IconWarning);
 }
 
 bool HasScreens() {
@@ -83,9 +90,7 @@ QImage CSnapshotService::ComposeScreens(const QList<ScreenPicture>& screens) {
 
 void CSnapshotService::TakePicture(Got got, const Done& done) {
     const auto tell = [done](const QString& reason) {
-        Platform::PostedMessageBox::Instance().Post(
-            FormatString(StringId::ScreenNotCaptured, reason), LoadString(StringId::ProductName),
-            Platform::MessageBoxStyle::IconWarning);
+        Tell(FormatString(StringId::ScreenNotCaptured, reason));
         done(E_FAIL);
     };
     if (!HasScreens()) {
@@ -110,14 +115,24 @@ void CSnapshotService::TakePicture(Got got, const Done& done) {
 }
 
 QString CSnapshotService::SaveToFile(const QImage& picture, const QTemporaryDir& folder) {
-    if (!folder.isValid())
+    if (!folder.isValid()) {
+        Tell(QStringLiteral("The snapshot could not be saved: no folder could be made in \"%1\" "
+                            "(%2).")
+                 .arg(QDir::tempPath(), folder.errorString()));
         return {};
+    }
     // The file's name becomes the note's title.
     const QString name =
         QStringLiteral("Snapshot %1.png")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     const QString path = folder.filePath(name);
-    return picture.save(path, "PNG") ? path : QString();
+    QImageWriter writer(path, "PNG");
+    if (!writer.write(picture)) {
+        Tell(QStringLiteral("The snapshot could not be saved: \"%1\" could not be written (%2).")
+                 .arg(path, writer.errorString()));
+        return {};
+    }
+    return path;
 }
 
 void CSnapshotService::SnapshotToClipboard(Done done) {
@@ -148,17 +163,24 @@ void CSnapshotService::SnapshotToNewNote(Done done) {
 }
 
 void CSnapshotService::SnapshotToQm(Done done) {
+    const ReleasePtr<IQmBridge> bridge(GetQmBridge());
+    if (!bridge) {
+        done(E_FAIL);
+        return;
+    }
+    // Asked first, so that no snapshot is taken for nothing.
+    if (bridge->ConnectToQm(Platform::WindowHandle{}, nullptr) != S_OK) {
+        Tell(WordProcessor::WhyNotFound());
+        done(E_FAIL);
+        return;
+    }
     TakePicture(
         [done](const QImage& picture) {
             const QTemporaryDir folder(QDir::tempPath() +
                                        QStringLiteral("/ambrel-snapshot-XXXXXX"));
             const QString path = SaveToFile(picture, folder);
             const ReleasePtr<IQmBridge> bridge(GetQmBridge());
-            if (path.isEmpty() || !bridge) {
-                done(E_FAIL);
-                return;
-            }
-            done(bridge->SendPictureToQm(path, {}));
+            done(path.isEmpty() || !bridge ? E_FAIL : bridge->SendPictureToQm(path, {}));
         },
         done);
 }

@@ -37,7 +37,30 @@ std::optional<WordProcessor> Configured(const QString& command, const QString& n
     return processor;
 }
 
+// The command the user or, failing that, the machine configured; empty when neither did.
+QString ConfiguredCommand() {
+    using Platform::Registry;
+    const QString& key = WordProcessor::KeyPath;
+    const QString& value = WordProcessor::CommandValue;
+    const QString userCommand = Registry::UserValue(key, value).toString();
+    if (!userCommand.trimmed().isEmpty())
+        return userCommand.trimmed();
+    return Registry::MachineValue(key, value).toString().trimmed();
+}
+
 } // namespace
+
+QString WordProcessor::WhyNotFound() {
+    const QString setting = QStringLiteral(
+        "\"Word processor command\" on the \"Send to Word Processor\" page of the settings");
+    if (const QString command = ConfiguredCommand(); !command.isEmpty())
+        return QStringLiteral("The word processor \"%1\" cannot be found. Change %2.")
+            .arg(command, setting);
+    return QStringLiteral("No word processor is installed: neither \"lowriter\" nor "
+                          "\"libreoffice\" is on the program path. Install one, or name "
+                          "another as %1.")
+        .arg(setting);
+}
 
 std::optional<WordProcessor> WordProcessor::Find() {
     using Platform::Registry;

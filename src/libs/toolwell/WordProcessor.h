@@ -23,6 +23,9 @@ struct WordProcessor {
     // The word processor to use now; none when nothing is configured or installed, and none
     // when the configured command cannot be found (another program is never run in its place).
     static std::optional<WordProcessor> Find();
+    // Why Find found none, as the user is told: the configured command that cannot be found,
+    // or that none is configured or installed; either way with the setting to change.
+    static QString WhyNotFound();
 
     // Absolute path of the program; the files to open are its arguments.
     QString program;
