@@ -16,6 +16,7 @@ CNavigatorGeneralSettingsDlg::CNavigatorGeneralSettingsDlg(QWidget* parent)
           new QCheckBox(QStringLiteral("Launch Quillmark Ambrel on start-up"), this)),
       m_launchStartPanel(
           new QCheckBox(QStringLiteral("Launch Start Panel when Quillmark Ambrel Launches"), this)),
+      m_showTrayIcon(new QCheckBox(QStringLiteral("Show an icon in the system tray"), this)),
       m_cleanDeletedOnClose(
           new QCheckBox(QStringLiteral("Empty Deleted Items Folder on close"), this)),
       m_maxLinkedDocuments(new QSpinBox(this)) {
@@ -37,7 +38,8 @@ CNavigatorGeneralSettingsDlg::CNavigatorGeneralSettingsDlg(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(themeRow);
     // No update service exists on this platform, so the page offers no automatic updates.
-    for (QCheckBox* box : {m_launchAppOnStart, m_launchStartPanel, m_cleanDeletedOnClose})
+    for (QCheckBox* box :
+         {m_launchAppOnStart, m_launchStartPanel, m_showTrayIcon, m_cleanDeletedOnClose})
         layout->addWidget(box);
     layout->addLayout(limitRow);
     layout->addStretch();
@@ -67,11 +69,13 @@ void CNavigatorGeneralSettingsDlg::SetOptions(const Options& options) {
     m_cleanDeletedOnClose->setChecked(options.cleanDeletedOnClose);
     m_launchAppOnStart->setChecked(options.launchAppOnStart);
     m_launchStartPanel->setChecked(options.launchStartPanel);
+    m_showTrayIcon->setChecked(options.showTrayIcon);
 }
 
 CNavigatorGeneralSettingsDlg::Options CNavigatorGeneralSettingsDlg::GetOptions() const {
     return {m_maxLinkedDocuments->value(), m_cleanDeletedOnClose->isChecked(),
-            m_launchAppOnStart->isChecked(), m_launchStartPanel->isChecked()};
+            m_launchAppOnStart->isChecked(), m_launchStartPanel->isChecked(),
+            m_showTrayIcon->isChecked()};
 }
 
 QString CNavigatorGeneralSettingsDlg::SelectedStyle() const {

@@ -16,6 +16,7 @@ public:
         bool cleanDeletedOnClose = false;
         bool launchAppOnStart = false;
         bool launchStartPanel = true;
+        bool showTrayIcon = true;
     };
 
     // The theme list comes from the visual-style manager; without one it stays empty and
@@ -33,6 +34,7 @@ private:
     QComboBox* m_theme;
     QCheckBox* m_launchAppOnStart;
     QCheckBox* m_launchStartPanel;
+    QCheckBox* m_showTrayIcon;
     QCheckBox* m_cleanDeletedOnClose;
     QSpinBox* m_maxLinkedDocuments;
 };

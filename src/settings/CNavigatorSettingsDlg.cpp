@@ -47,6 +47,7 @@ CNavigatorSettingsDlg::CNavigatorSettingsDlg(const NavigatorSettingsRecord* reco
                    record->defaultBackgroundColor.Value(), record->defaultBackgroundImage.Value()};
     }
     m_general.launchStartPanel = IsStartPanelLaunchOnStart();
+    m_general.showTrayIcon = NavigatorSettings::Instance()->GetShowTrayIcon();
     m_generalPage->SetOptions(m_general);
     m_notesPage->SetOptions(m_notes);
 
@@ -140,6 +141,7 @@ int OpenSettingsDialog(QWidget* parent, int firstPage) {
 
     dialog->WriteBack(record);
     SetStartPanelLaunchOnStart(dialog->GeneralOptions().launchStartPanel);
+    settings->SetShowTrayIcon(dialog->GeneralOptions().showTrayIcon);
     const bool launchOnStart = record->launchAppOnStart.Value();
     QString reason;
     if (launchOnStart && !launchedOnStart && !AddToRun(&reason)) {

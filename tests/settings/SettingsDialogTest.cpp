@@ -284,7 +284,8 @@ TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing
     ASSERT_TRUE(IsStartPanelLaunchOnStart());
     ASSERT_EQ(GetHarborUtilsInterface()->IsStartupBubbleEnabled(), 1);
     QString chosenStyle;
-    // Changes every option that lives outside the settings file.
+    // Changes every option that lives outside the settings file, and the tray icon, which
+    // the window shows or takes away at once.
     const auto changeAll = [&chosenStyle](QDialog* dialog) {
         auto* theme = Control<QComboBox>(dialog, u"Interface Theme:"_s);
         EXPECT_EQ(theme->itemText(0), u"Ambrel (Default)"_s);
@@ -294,6 +295,7 @@ TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing
         chosenStyle = theme->currentData().toString();
         Tick(Control<QAbstractButton>(dialog, u"Launch Start Panel when Quillmark Ambrel "
                                               "Launches"_s));
+        Tick(Control<QAbstractButton>(dialog, u"Show an icon in the system tray"_s));
         // No update service exists to offer.
         for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
             EXPECT_FALSE(button->text().startsWith(u"Automatically download"_s));
@@ -315,6 +317,7 @@ TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing
     EXPECT_EQ(GetVisualStyleManager()->CurrentStyle(), chosenStyle);
     EXPECT_EQ(QApplication::style()->name().toLower(), chosenStyle.toLower());
     EXPECT_FALSE(IsStartPanelLaunchOnStart());
+    EXPECT_FALSE(NavigatorSettings::Instance()->GetShowTrayIcon());
     EXPECT_EQ(GetHarborUtilsInterface()->IsStartupBubbleEnabled(), 1);
     const ReleasePtr<IQmBridge> bridge{GetQmBridge()};
     EXPECT_EQ(bridge->GetSendToChoice(), 2);
@@ -329,6 +332,8 @@ TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing
                       chosenStyle);
             EXPECT_FALSE(Control<QAbstractButton>(
                              dialog, u"Launch Start Panel when Quillmark Ambrel Launches"_s)
+                             ->isChecked());
+            EXPECT_FALSE(Control<QAbstractButton>(dialog, u"Show an icon in the system tray"_s)
                              ->isChecked());
             EXPECT_TRUE(
                 Control<QAbstractButton>(dialog, u"Let me choose each time"_s)->isChecked());

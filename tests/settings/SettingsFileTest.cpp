@@ -15,7 +15,7 @@ const char16_t* const kDefaultText =
     u"defaultfontsize|12|keepontop|false|lastselecteditemid||launchapponstart|false|"
     u"maxlinkeddocuments|100|showalltypes|true|showdoc|false|showframe|true|"
     u"showmessagecentre|true|shownotes|false|showopeneditemsonly|false|showpdf|false|"
-    u"showqmd|false|";
+    u"showqmd|false|showtrayicon|true|";
 
 // UTF-16 little-endian, written out unit by unit: low byte, then high byte.
 QByteArray Utf16Le(const char16_t* text) {
@@ -76,7 +76,7 @@ TEST_F(SettingsFileTest, LoadThenSaveKeepsEveryValueAndByte) {
         u"lastselecteditemid|0F8FAD5B-D9CB-469F-A165-70867728950E|launchapponstart|true|"
         u"maxlinkeddocuments|7|showalltypes|false|showdoc|false|showframe|false|"
         u"showmessagecentre|false|shownotes|false|showopeneditemsonly|true|showpdf|true|"
-        u"showqmd|false|";
+        u"showqmd|false|showtrayicon|false|";
     WriteSettings(Utf16Le(text));
     ASSERT_TRUE(Settings()->Load());
 
@@ -89,6 +89,7 @@ TEST_F(SettingsFileTest, LoadThenSaveKeepsEveryValueAndByte) {
     EXPECT_TRUE(s->GetCleanDeletedOnClose());
     EXPECT_FALSE(s->GetShowAllTypes());
     EXPECT_TRUE(s->GetShowPdf());
+    EXPECT_FALSE(s->GetShowTrayIcon());
     EXPECT_FALSE(s->IsDirty()) << "loading is not a change";
 
     QFile::remove(FilePath());
@@ -138,7 +139,7 @@ TEST_F(SettingsFileTest, DamagedContentAndUnknownKeys) {
                       u"defaultfont|Arial|defaultfontsize|12|keepontop|true|lastselecteditemid||"
                       u"launchapponstart|false|maxlinkeddocuments|100|showalltypes|true|"
                       u"showdoc|false|showframe|false|showmessagecentre|true|shownotes|false|"
-                      u"showopeneditemsonly|false|showpdf|false|showqmd|false|"));
+                      u"showopeneditemsonly|false|showpdf|false|showqmd|false|showtrayicon|true|"));
 }
 
 TEST_F(SettingsFileTest, AStrayLastByteIsDroppedAndAnUnreadableFileKeepsTheDefaults) {
