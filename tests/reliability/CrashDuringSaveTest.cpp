@@ -186,7 +186,7 @@ std::string Differences(const Catalog& before, const Catalog& after) {
     return lines.mid(0, 10).join(u'\n').toStdString();
 }
 
-// The settings file as its keys and values; empty when it is not the eighteen keys.
+// The settings file as its keys and values; empty when it is not the nineteen keys.
 std::map<QString, QString> ReadSettings(const QByteArray& bytes) {
     const QString text =
         QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
@@ -200,11 +200,11 @@ std::map<QString, QString> ReadSettings(const QByteArray& bytes) {
         else
             fields.back() += text[at];
     }
-    if (bytes.size() % 2 != 0 || !fields.back().isEmpty() || fields.size() != 37)
+    if (bytes.size() % 2 != 0 || !fields.back().isEmpty() || fields.size() != 39)
         return {};
     for (qsizetype at = 0; at + 1 < fields.size(); at += 2)
         pairs[fields[at]] = fields[at + 1];
-    return pairs.size() == 18 ? pairs : std::map<QString, QString>{};
+    return pairs.size() == 19 ? pairs : std::map<QString, QString>{};
 }
 
 class CrashDuringSaveTest : public AmbrelTest {
