@@ -95,6 +95,12 @@ void CViewerSession::OnHubNotified(const QString& name,
     } else if (name == u"UpdateDocumentProperties") {
         if (properties.contains(QStringLiteral("title")))
             m_window->SetDocumentTitle(properties.value(QStringLiteral("title")));
+        // The navigator has closed the document already: a report of this close would come
+        // late and could take a viewer opened for it since.
+        if (properties.value(QStringLiteral("open")).compare(u"false", Qt::CaseInsensitive) == 0) {
+            m_closeReported = true;
+            m_window->close();
+        }
     }
 }
 

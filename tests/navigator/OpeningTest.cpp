@@ -124,6 +124,26 @@ TEST_F(OpeningTest, CloseAllOpenNotesClosesOnlyNotes) {
     EXPECT_EQ(hub.calls[0].operation, u"UpdateNoteProperties"_s);
 }
 
+// A closed document's viewer closes on its own; opening the document again starts a new viewer
+// and never brings the old window back.
+TEST_F(OpeningTest, ADocumentClosedAndOpenedAgainStartsOneNewViewer) {
+    const QString document = Pdf();
+    WNavDS* model = Load();
+    IViewerService* viewer = model->GetViewerService();
+    windows.alive = {22};
+    model->OpenItem(Item(document), true);
+    viewer->OnDocumentWindowOpened(document, 22);
+    viewer->OnDocumentWindowOpened(document, 22);
+    ASSERT_EQ(viewer->FindWindow(document, nullptr), S_OK);
+
+    model->CloseItem(Item(document));
+    EXPECT_EQ(viewer->FindWindow(document, nullptr), S_FALSE);
+    windows.requests.clear();
+    model->OpenItem(Item(document), true);
+    EXPECT_EQ(launcher.starts.size(), 2);
+    EXPECT_TRUE(windows.requests.isEmpty()) << "the closing viewer is left alone";
+}
+
 TEST_F(OpeningTest, OpenAllAndCloseAllReachEveryLevelButDeletedAndLinkedItems) {
     const QString outer = Folder();
     const QString inner = Folder(outer);

@@ -84,4 +84,22 @@ TEST_F(ViewerSessionTest, TakesTheHandedOverFileAndFollowsTheNavigatorsRequestsF
     EXPECT_EQ(navigator.activations.first().second, activated);
 }
 
+// Closing the document in the navigator closes its viewer, which has nothing to report.
+TEST_F(ViewerSessionTest, ClosesWhenTheNavigatorClosesItsDocument) {
+    FakeNavigator navigator;
+    ASSERT_TRUE(navigator.registered);
+    CompanionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"viewer"_s));
+    CViewerWindow window;
+    CViewerSession session(&bus, &window, kLinkedId);
+    const QString pdf = Home() + u"/shown.pdf"_s;
+    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
+    session.StartWithFile(pdf);
+    ASSERT_EQ(navigator.Posted(1).first, u"DocumentOpenNotification"_s);
+
+    navigator.Notify({}, u"UpdateDocumentProperties"_s,
+                     {{u"itemid"_s, kLinkedId.toLower()}, {u"open"_s, u"FALSE"_s}});
+    EXPECT_TRUE(WaitForEvents([&] { return !window.isVisible(); }));
+    EXPECT_EQ(navigator.posted.size(), 1);
+}
+
 } // namespace
