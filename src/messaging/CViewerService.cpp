@@ -160,6 +160,11 @@ HRESULT CViewerService::OpenDocument(const QString& itemId, const QString& path)
 HRESULT CViewerService::SetRequestingViewer(const QString& itemId) {
     if (itemId.isNull())
         return E_FAIL;
+    // Only a viewer that is there takes a file; any other would leave the document unshown.
+    if (!itemId.isEmpty() && !m_openWindows.Contains(itemId) && !m_handingOver.Contains(itemId)) {
+        m_requestingViewer.clear();
+        return S_FALSE;
+    }
     m_requestingViewer = itemId;
     return S_OK;
 }

@@ -29,18 +29,24 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
     return done();
 }
 
-// The process id of a viewer on the bus, 0 when none is there.
-uint ViewerOnTheBus() {
+// The process ids of the viewers on the bus.
+QList<uint> ViewersOnTheBus() {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     const QStringList names = bus->registeredServiceNames().value();
+    QList<uint> viewers;
     for (const QString& name : names) {
         if (!name.startsWith(u':'))
             continue;
         const uint pid = bus->servicePid(name).value();
         if (QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget().endsWith(u"/AmbrelViewer"_s))
-            return pid;
+            viewers.append(pid);
     }
-    return 0;
+    return viewers;
+}
+
+// The process id of a viewer on the bus, 0 when none is there.
+uint ViewerOnTheBus() {
+    return ViewersOnTheBus().value(0);
 }
 
 // Gone, or a zombie that nobody has reaped yet: either way it has ended.
@@ -64,9 +70,14 @@ public:
             SLOT(OnNotify(QString, QMap<QString, QString>)));
     }
     QStringList heard;
+    QList<QMap<QString, QString>> handedOver;
 
 public Q_SLOTS:
-    void OnNotify(const QString& name, const QMap<QString, QString>&) { heard.append(name); }
+    void OnNotify(const QString& name, const QMap<QString, QString>& properties) {
+        heard.append(name);
+        if (name == u"OpenDocumentInViewer"_s)
+            handedOver.append(properties);
+    }
 };
 
 bool Post(const QString& name, const QMap<QString, QString>& properties) {
@@ -141,6 +152,44 @@ TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
     ASSERT_TRUE(navigator.Terminate());
     if (again != 0 && !HasEnded(again))
         ::kill(static_cast<pid_t>(again), SIGKILL);
+}
+
+// A viewer's request that opens nothing, or one naming no viewer, leaves the next document its
+// own viewer.
+TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    QStringList pdfs;
+    for (const QString& name : {u"shown"_s, u"second"_s, u"third"_s}) {
+        pdfs.append(Home() + u'/' + name + u".pdf"_s);
+        ASSERT_TRUE(WriteSamplePdf(pdfs.last(), 1));
+    }
+    HubListener hub;
+    NavigatorProcess navigator(Home());
+    navigator.Start({u"/ViewDocument"_s, pdfs[0]});
+    ASSERT_TRUE(navigator.WaitUntilRunning());
+    ASSERT_TRUE(WaitForEvents([&] { return !hub.handedOver.isEmpty(); }, 15000));
+    // An empty viewer, handed no file: the user is to choose one.
+    ASSERT_TRUE(Post(u"RequestViewerFromFile"_s, {}));
+    ASSERT_TRUE(WaitForEvents([&] { return hub.handedOver.size() == 2; }, 15000));
+    const QString emptyViewer = hub.handedOver[1].value(u"viewerid"_s);
+    ASSERT_TRUE(hub.handedOver[1].value(u"path"_s).isEmpty());
+
+    ASSERT_TRUE(
+        Post(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[0]}, {u"itemid"_s, emptyViewer}}));
+    ASSERT_TRUE(Post(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[1]}}));
+    EXPECT_TRUE(WaitUntil([] { return ViewersOnTheBus().size() == 3; }));
+    ASSERT_TRUE(
+        Post(u"RequestViewerFromFile"_s,
+             {{u"filename"_s, pdfs[2]}, {u"itemid"_s, u"0A0A0A0A-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s}}));
+    EXPECT_TRUE(WaitUntil([] { return ViewersOnTheBus().size() == 4; }));
+
+    const QList<uint> viewers = ViewersOnTheBus();
+    ASSERT_TRUE(navigator.Terminate());
+    for (const uint viewer : viewers) {
+        if (!WaitUntil([&] { return HasEnded(viewer); }, 5000))
+            ::kill(static_cast<pid_t>(viewer), SIGKILL);
+    }
 }
 
 } // namespace
