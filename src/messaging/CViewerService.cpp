@@ -98,12 +98,15 @@ HRESULT CViewerService::OnDocumentWindowOpened(const QString& itemId,
     m_openWindows.Set(itemId, window);
     if (m_waitingItems.remove(key))
         ActivateDocument(itemId);
+    if (m_printingItems.remove(key))
+        PrintDocument(itemId);
     return S_OK;
 }
 
 HRESULT CViewerService::RemoveWindow(const QString& itemId, int) {
     m_openWindows.Remove(itemId);
     m_handingOver.Remove(itemId);
+    m_printingItems.remove(ItemWindowMap::Key(itemId));
     return S_OK;
 }
 
@@ -170,6 +173,12 @@ HRESULT CViewerService::SetRequestingViewer(const QString& itemId) {
 }
 
 HRESULT CViewerService::PrintDocument(const QString& itemId) {
+    // A viewer that is still starting, or not yet showing the file, would not print it: the
+    // request goes once the window with the file is reported.
+    if (!m_openWindows.Contains(itemId)) {
+        m_printingItems.insert(ItemWindowMap::Key(itemId));
+        return S_OK;
+    }
     if (IItemWindowHub* hub = GetItemWindowHub())
         hub->PrintDocument(itemId);
     return S_OK;

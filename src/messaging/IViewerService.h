@@ -40,6 +40,7 @@ public:
     // (and none) when no viewer shows that item. An empty identifier clears it.
     virtual HRESULT SetRequestingViewer(const QString& itemId) = 0;
     virtual unsigned long Release() = 0;
+    // Asks the document's viewer to print it, as soon as its window shows the file.
     virtual HRESULT PrintDocument(const QString& itemId) = 0;
 
 protected:

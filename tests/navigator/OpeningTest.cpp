@@ -144,6 +144,33 @@ TEST_F(OpeningTest, ADocumentClosedAndOpenedAgainStartsOneNewViewer) {
     EXPECT_TRUE(windows.requests.isEmpty()) << "the closing viewer is left alone";
 }
 
+// Printing a closed item starts its program; the request goes once that program shows it.
+TEST_F(OpeningTest, PrintingAClosedItemPrintsOnceItsWindowIsThere) {
+    const QString note = Note();
+    const QString document = Pdf();
+    WNavDS* model = Load();
+    const auto printed = [this] {
+        QStringList operations;
+        for (const auto& call : hub.calls) {
+            if (call.operation.startsWith(u"Print"_s))
+                operations.append(call.operation + u' ' + call.itemId);
+        }
+        return operations;
+    };
+    model->SelectById(note);
+    model->PrintSelected();
+    model->SelectById(document);
+    model->PrintSelected();
+    EXPECT_EQ(launcher.starts.size(), 2);
+    EXPECT_TRUE(printed().isEmpty()) << "no program listens yet";
+
+    model->GetNoteToolService()->OnNoteWindowOpened(note, 21);
+    model->GetViewerService()->OnDocumentWindowOpened(document, 22);
+    EXPECT_EQ(printed(), QStringList{u"PrintNote "_s + note}) << "the viewer has no file yet";
+    model->GetViewerService()->OnDocumentWindowOpened(document, 22);
+    EXPECT_EQ(printed(), (QStringList{u"PrintNote "_s + note, u"PrintDocument "_s + document}));
+}
+
 TEST_F(OpeningTest, OpenAllAndCloseAllReachEveryLevelButDeletedAndLinkedItems) {
     const QString outer = Folder();
     const QString inner = Folder(outer);
