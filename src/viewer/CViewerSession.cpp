@@ -30,6 +30,11 @@ CViewerSession::CViewerSession(CompanionBus* bus, CViewerWindow* window, QString
         if (m_window != nullptr && !m_showsFile)
             m_window->close();
     });
+    // Without its bus the viewer can never be reached again, nor report what it shows.
+    connect(m_bus, &CompanionBus::BusLost, this, [this] {
+        if (m_window != nullptr)
+            m_window->close();
+    });
     connect(m_window, &CViewerWindow::SendToWordProcessorRequested, this, [this] {
         m_bus->Post(QStringLiteral("RequestExportToQm"), {{kItemId, m_itemId}});
     });
