@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
+#include <QTimer>
 
 namespace {
 
@@ -29,6 +30,16 @@ CompanionBus::CompanionBus(const QDBusConnection& connection, QObject* parent)
                                         QDBusServiceWatcher::WatchForUnregistration, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             &CompanionBus::NavigatorGone);
+    // The bus tells nobody that it ended; the connection is looked at once a second.
+    m_busCheck = new QTimer(this);
+    m_busCheck->setInterval(1000);
+    connect(m_busCheck, &QTimer::timeout, this, [this] {
+        if (m_connection.isConnected())
+            return;
+        m_busCheck->stop();
+        Q_EMIT BusLost();
+    });
+    m_busCheck->start();
     // One round trip to the bus, so that the match rules above are in place before anything
     // this program posts can be answered with a notification.
     IsNavigatorRunning();

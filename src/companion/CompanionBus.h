@@ -6,6 +6,7 @@
 #include <QString>
 
 class QDBusServiceWatcher;
+class QTimer;
 
 // The companion programs' side of the session bus: the note tool, the viewer and the start
 // panel post their messages to the navigator through it and hear the navigator's notifications.
@@ -44,6 +45,8 @@ Q_SIGNALS:
     void WindowCommandReceived(qint64 handle, const QString& command, int showCommand);
     // The navigator left the bus: it ended, or it crashed.
     void NavigatorGone();
+    // The connection to the bus itself is gone (the bus ended): nobody can be reached again.
+    void BusLost();
 
 private Q_SLOTS:
     void OnNotify(const QString& name, const QMap<QString, QString>& properties);
@@ -51,4 +54,5 @@ private Q_SLOTS:
 private:
     QDBusConnection m_connection;
     QDBusServiceWatcher* m_watcher = nullptr;
+    QTimer* m_busCheck = nullptr;
 };

@@ -273,11 +273,16 @@ void CNavInstanceMgr::RequestViewerFromFile(DataExchange::IProperties* propertie
     if (!file.isAbsolute() || !file.isFile())
         return;
     QString viewerId;
+    IViewerService* viewer = navigator->GetViewerService();
     if (Get(properties, u"itemid"_s, &viewerId) && !viewerId.isEmpty()) {
         if (!IsItemIdentifier(viewerId))
             return;
-        if (IViewerService* viewer = navigator->GetViewerService())
+        if (viewer != nullptr)
             viewer->SetRequestingViewer(viewerId);
     }
     navigator->LinkDocument(file.absoluteFilePath(), true);
+    // The request belongs to this file alone: when it opened nothing (a file of no linked
+    // type, a document already open), the next document still gets a viewer of its own.
+    if (viewer != nullptr)
+        viewer->SetRequestingViewer(u""_s);
 }

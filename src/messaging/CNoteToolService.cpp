@@ -110,11 +110,14 @@ HRESULT CNoteToolService::OnNoteWindowOpened(const QString& itemId, Platform::Wi
     m_openWindows.Set(itemId, window);
     if (m_waitingItems.remove(key))
         ActivateNote(itemId);
+    if (m_printingItems.remove(key))
+        PrintNote(itemId);
     return S_OK;
 }
 
 HRESULT CNoteToolService::RemoveWindow(const QString& itemId, int) {
     m_openWindows.Remove(itemId);
+    m_printingItems.remove(ItemWindowMap::Key(itemId));
     return S_OK;
 }
 
@@ -184,6 +187,12 @@ HRESULT CNoteToolService::ActivateNote(const QString& itemId) {
 }
 
 HRESULT CNoteToolService::PrintNote(const QString& itemId) {
+    // A note tool that is still starting would not hear the request: it goes once the
+    // window is reported.
+    if (!m_openWindows.Contains(itemId)) {
+        m_printingItems.insert(ItemWindowMap::Key(itemId));
+        return S_OK;
+    }
     if (IItemWindowHub* hub = GetItemWindowHub())
         hub->PrintNote(itemId);
     return S_OK;

@@ -49,6 +49,7 @@ private:
     ItemWindowMap m_openWindows;
     IWindowEventNotification* m_eventTarget = nullptr;
     QSet<QString> m_waitingItems;
+    QSet<QString> m_printingItems;
     std::atomic<unsigned long> m_references{0};
     QString m_programFolder;
     QString m_languageFolder;

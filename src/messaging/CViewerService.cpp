@@ -98,12 +98,15 @@ HRESULT CViewerService::OnDocumentWindowOpened(const QString& itemId,
     m_openWindows.Set(itemId, window);
     if (m_waitingItems.remove(key))
         ActivateDocument(itemId);
+    if (m_printingItems.remove(key))
+        PrintDocument(itemId);
     return S_OK;
 }
 
 HRESULT CViewerService::RemoveWindow(const QString& itemId, int) {
     m_openWindows.Remove(itemId);
     m_handingOver.Remove(itemId);
+    m_printingItems.remove(ItemWindowMap::Key(itemId));
     return S_OK;
 }
 
@@ -160,11 +163,22 @@ HRESULT CViewerService::OpenDocument(const QString& itemId, const QString& path)
 HRESULT CViewerService::SetRequestingViewer(const QString& itemId) {
     if (itemId.isNull())
         return E_FAIL;
+    // Only a viewer that is there takes a file; any other would leave the document unshown.
+    if (!itemId.isEmpty() && !m_openWindows.Contains(itemId) && !m_handingOver.Contains(itemId)) {
+        m_requestingViewer.clear();
+        return S_FALSE;
+    }
     m_requestingViewer = itemId;
     return S_OK;
 }
 
 HRESULT CViewerService::PrintDocument(const QString& itemId) {
+    // A viewer that is still starting, or not yet showing the file, would not print it: the
+    // request goes once the window with the file is reported.
+    if (!m_openWindows.Contains(itemId)) {
+        m_printingItems.insert(ItemWindowMap::Key(itemId));
+        return S_OK;
+    }
     if (IItemWindowHub* hub = GetItemWindowHub())
         hub->PrintDocument(itemId);
     return S_OK;

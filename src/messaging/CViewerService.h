@@ -45,6 +45,7 @@ private:
     // windows, but their program's leaving closes the item all the same.
     ItemWindowMap m_handingOver;
     QSet<QString> m_waitingItems;
+    QSet<QString> m_printingItems;
     IWindowEventNotification* m_eventTarget = nullptr;
     std::atomic<unsigned long> m_references{0};
     QString m_programFolder;

@@ -49,6 +49,7 @@ public:
     virtual HRESULT UpdateNote(const QString& itemId, DataExchange::IProperties* properties) = 0;
     // Brings the note's window forward, or does so as soon as the window is reported.
     virtual HRESULT ActivateNote(const QString& itemId) = 0;
+    // Asks the note's note tool to print it, as soon as its window is reported.
     virtual HRESULT PrintNote(const QString& itemId) = 0;
 
 protected:

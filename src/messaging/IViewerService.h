@@ -36,9 +36,11 @@ public:
     virtual HRESULT ActivateDocument(const QString& itemId) = 0;
     // S_OK only when a new viewer process was started; a null path starts an empty viewer.
     virtual HRESULT OpenDocument(const QString& itemId, const QString& path) = 0;
-    // The viewer that asked for the next file to be opened in itself; E_FAIL for null.
+    // The viewer that asked for the next file to be opened in itself: E_FAIL for null, S_FALSE
+    // (and none) when no viewer shows that item. An empty identifier clears it.
     virtual HRESULT SetRequestingViewer(const QString& itemId) = 0;
     virtual unsigned long Release() = 0;
+    // Asks the document's viewer to print it, as soon as its window shows the file.
     virtual HRESULT PrintDocument(const QString& itemId) = 0;
 
 protected:

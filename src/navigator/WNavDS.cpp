@@ -431,6 +431,10 @@ void WNavDS::UpdateItem(const QString& itemId, DataExchange::IProperties* proper
         // Also under Deleted Items: the record must not stay open once the catalog says
         // closed.
         item->SetOpen(false);
+        // Told so above, the viewer closes its window: opening the document again starts a
+        // new one instead of bringing back the closing one.
+        if (notify && wasOpen && item->GetKind() == ItemKindDocument && m_viewerService != nullptr)
+            m_viewerService->RemoveWindow(itemId, 0);
     } else if (IsTrueText(open) && !IsInDeletedItems(item)) {
         item->SetOpen(true);
         if (!wasOpen)

@@ -226,6 +226,7 @@ HRESULT WNavDS::AddNewItem(DataExchange::IProperties* properties, int placement,
         record = AddItemFromProperties(itemId, properties, recordParent);
     } else {
         // The catalog already held this document: it is used again, and leaves Deleted Items.
+        // Whether it is open stays as it is: only a started viewer makes it open.
         const QString now = Now();
         PropertiesPtr set = NewProperties();
         if (record->GetKind() == ItemKindDocument && record->GetParent() == m_deletedItems) {
@@ -236,10 +237,8 @@ HRESULT WNavDS::AddNewItem(DataExchange::IProperties* properties, int placement,
             record->SetRestoreParent(nullptr);
         }
         set->SetProperty(QStringLiteral("dateaccessed"), now);
-        set->SetProperty(QStringLiteral("open"), kTrue);
         service->UpdateProperties(itemId, set.get());
         record->SetDateAccessed(now);
-        record->SetOpen(true);
     }
 
     MoveItemTo(record, target);

@@ -79,6 +79,8 @@ bool CNoteToolApp::Start() {
         }
         connect(m_bus, &CompanionBus::HubNotified, this, &CNoteToolApp::OnHubNotified);
         connect(m_bus, &CompanionBus::WindowCommandReceived, this, &CNoteToolApp::OnWindowCommand);
+        // The note is saved on the way out; without its bus the tool could never be reached.
+        connect(m_bus, &CompanionBus::BusLost, this, &CNoteToolApp::Close);
     }
 
     // A note without a file yet takes the look the navigator gave it.

@@ -5,6 +5,7 @@
 #include "ui/ShowCommand.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,6 +30,11 @@ CViewerSession::CViewerSession(CompanionBus* bus, CViewerWindow* window, QString
         if (m_window != nullptr && !m_showsFile)
             m_window->close();
     });
+    // Without its bus the viewer can never be reached again, nor report what it shows.
+    connect(m_bus, &CompanionBus::BusLost, this, [this] {
+        if (m_window != nullptr)
+            m_window->close();
+    });
     connect(m_window, &CViewerWindow::SendToWordProcessorRequested, this, [this] {
         m_bus->Post(QStringLiteral("RequestExportToQm"), {{kItemId, m_itemId}});
     });
@@ -50,9 +56,15 @@ void CViewerSession::StartAskingForFile() {
     m_window->show();
     // A navigator that started this viewer for a document hands it over on this report.
     ReportOpen();
-    m_fileDialog =
-        new QFileDialog(m_window, CViewerWindow::tr("Open a document"), QString(),
-                        CViewerWindow::tr("Documents (*.pdf *.qmd *.doc);;All files (*)"));
+    AskForFile();
+}
+
+void CViewerSession::AskForFile() {
+    if (m_window == nullptr || m_showsFile)
+        return;
+    // The navigator links documents of these kinds only.
+    m_fileDialog = new QFileDialog(m_window, CViewerWindow::tr("Open a document"), QString(),
+                                   CViewerWindow::tr("Documents (*.qmd *.pdf *.doc)"));
     m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
     m_fileDialog->setFileMode(QFileDialog::ExistingFile);
     connect(m_fileDialog, &QFileDialog::fileSelected, this, &CViewerSession::OnFileChosen);
@@ -95,6 +107,12 @@ void CViewerSession::OnHubNotified(const QString& name,
     } else if (name == u"UpdateDocumentProperties") {
         if (properties.contains(QStringLiteral("title")))
             m_window->SetDocumentTitle(properties.value(QStringLiteral("title")));
+        // The navigator has closed the document already: a report of this close would come
+        // late and could take a viewer opened for it since.
+        if (properties.value(QStringLiteral("open")).compare(u"false", Qt::CaseInsensitive) == 0) {
+            m_closeReported = true;
+            m_window->close();
+        }
     }
 }
 
@@ -113,6 +131,17 @@ void CViewerSession::OnWindowCommand(qint64 handle, const QString& command, int 
 }
 
 void CViewerSession::OnFileChosen(const QString& path) {
+    static const QStringList kDocumentTypes{QStringLiteral("qmd"), QStringLiteral("pdf"),
+                                            QStringLiteral("doc")};
+    if (!kDocumentTypes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive)) {
+        m_window->ShowMessage(
+            CViewerWindow::tr("\"%1\" is not a document the viewer shows. Choose a qmd, PDF or "
+                              "Word (doc) document.")
+                .arg(QFileInfo(path).fileName()));
+        // Once the dialog that chose the file has gone.
+        QMetaObject::invokeMethod(this, &CViewerSession::AskForFile, Qt::QueuedConnection);
+        return;
+    }
     // The navigator links the file and hands it back to this viewer under the new item's id;
     // without a navigator the viewer shows it on its own.
     if (!m_bus->IsNavigatorRunning() ||

@@ -33,6 +33,7 @@ private:
     bool IsForThisItem(const CompanionBus::Properties& properties) const;
     void OnHubNotified(const QString& name, const CompanionBus::Properties& properties);
     void OnWindowCommand(qint64 handle, const QString& command, int showCommand);
+    void AskForFile();
     void OnFileChosen(const QString& path);
     void ShowFile(const QString& path);
     void ReportOpen();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
@@ -29,18 +30,24 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
     return done();
 }
 
-// The process id of a viewer on the bus, 0 when none is there.
-uint ViewerOnTheBus() {
+// The process ids of the viewers on the bus.
+QList<uint> ViewersOnTheBus() {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     const QStringList names = bus->registeredServiceNames().value();
+    QList<uint> viewers;
     for (const QString& name : names) {
         if (!name.startsWith(u':'))
             continue;
         const uint pid = bus->servicePid(name).value();
         if (QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget().endsWith(u"/AmbrelViewer"_s))
-            return pid;
+            viewers.append(pid);
     }
-    return 0;
+    return viewers;
+}
+
+// The process id of a viewer on the bus, 0 when none is there.
+uint ViewerOnTheBus() {
+    return ViewersOnTheBus().value(0);
 }
 
 // Gone, or a zombie that nobody has reaped yet: either way it has ended.
@@ -64,9 +71,14 @@ public:
             SLOT(OnNotify(QString, QMap<QString, QString>)));
     }
     QStringList heard;
+    QList<QMap<QString, QString>> handedOver;
 
 public Q_SLOTS:
-    void OnNotify(const QString& name, const QMap<QString, QString>&) { heard.append(name); }
+    void OnNotify(const QString& name, const QMap<QString, QString>& properties) {
+        heard.append(name);
+        if (name == u"OpenDocumentInViewer"_s)
+            handedOver.append(properties);
+    }
 };
 
 bool Post(const QString& name, const QMap<QString, QString>& properties) {
@@ -141,6 +153,81 @@ TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
     ASSERT_TRUE(navigator.Terminate());
     if (again != 0 && !HasEnded(again))
         ::kill(static_cast<pid_t>(again), SIGKILL);
+}
+
+// A viewer's request that opens nothing, or one naming no viewer, leaves the next document its
+// own viewer.
+TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    QStringList pdfs;
+    for (const QString& name : {u"shown"_s, u"second"_s, u"third"_s}) {
+        pdfs.append(Home() + u'/' + name + u".pdf"_s);
+        ASSERT_TRUE(WriteSamplePdf(pdfs.last(), 1));
+    }
+    HubListener hub;
+    NavigatorProcess navigator(Home());
+    navigator.Start({u"/ViewDocument"_s, pdfs[0]});
+    ASSERT_TRUE(navigator.WaitUntilRunning());
+    ASSERT_TRUE(WaitForEvents([&] { return !hub.handedOver.isEmpty(); }, 15000));
+    // An empty viewer, handed no file: the user is to choose one.
+    ASSERT_TRUE(Post(u"RequestViewerFromFile"_s, {}));
+    ASSERT_TRUE(WaitForEvents([&] { return hub.handedOver.size() == 2; }, 15000));
+    const QString emptyViewer = hub.handedOver[1].value(u"viewerid"_s);
+    ASSERT_TRUE(hub.handedOver[1].value(u"path"_s).isEmpty());
+
+    ASSERT_TRUE(
+        Post(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[0]}, {u"itemid"_s, emptyViewer}}));
+    ASSERT_TRUE(Post(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[1]}}));
+    EXPECT_TRUE(WaitUntil([] { return ViewersOnTheBus().size() == 3; }));
+    ASSERT_TRUE(
+        Post(u"RequestViewerFromFile"_s,
+             {{u"filename"_s, pdfs[2]}, {u"itemid"_s, u"0A0A0A0A-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s}}));
+    EXPECT_TRUE(WaitUntil([] { return ViewersOnTheBus().size() == 4; }));
+
+    const QList<uint> viewers = ViewersOnTheBus();
+    ASSERT_TRUE(navigator.Terminate());
+    for (const uint viewer : viewers) {
+        if (!WaitUntil([&] { return HasEnded(viewer); }, 5000))
+            ::kill(static_cast<pid_t>(viewer), SIGKILL);
+    }
+}
+
+// A viewer whose bus ends can never be reached again, and ends too.
+TEST_F(ViewerTest, AViewerEndsWhenItsBusEnds) {
+    QProcess daemon;
+    daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+    if (!daemon.waitForStarted())
+        GTEST_SKIP() << "no dbus-daemon to start a bus of its own";
+    ASSERT_TRUE(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    const QString pdf = Home() + u"/alone.pdf"_s;
+    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
+
+    QProcess viewer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    viewer.setProcessEnvironment(environment);
+    viewer.start(QStringLiteral(AMBREL_BUILD_DIR) + u"/src/AmbrelViewer"_s,
+                 {u"/o"_s, pdf, u"/id:11111111-2222-3333-4444-555555555555"_s});
+    ASSERT_TRUE(viewer.waitForStarted());
+    {
+        QDBusConnection own = QDBusConnection::connectToBus(address, u"own bus"_s);
+        ASSERT_TRUE(own.isConnected());
+        // Two on the bus: this test and the viewer.
+        EXPECT_TRUE(WaitUntil([&] {
+            const QStringList names = own.interface()->registeredServiceNames().value();
+            return names.filter(QRegularExpression(u"^:"_s)).size() == 2;
+        }));
+    }
+    QDBusConnection::disconnectFromBus(u"own bus"_s);
+
+    daemon.kill();
+    daemon.waitForFinished();
+    EXPECT_TRUE(viewer.waitForFinished(10000));
+    if (viewer.state() != QProcess::NotRunning)
+        viewer.kill();
 }
 
 } // namespace

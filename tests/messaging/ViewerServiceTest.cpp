@@ -77,7 +77,9 @@ TEST_F(ViewerServiceTest, FirstWindowReportHandsTheFileOverAndTheNextOneRecordsT
 TEST_F(ViewerServiceTest, RequestingViewerShowsTheFileWithoutANewProcessOnce) {
     const QString path = WriteFile(QStringLiteral("b.qmd"), "x");
     service->OnDocumentWindowOpened(kItem, 12);
+    service->OnDocumentWindowOpened(QStringLiteral("VIEWER-1"), 13);
     EXPECT_EQ(service->SetRequestingViewer(QString()), E_FAIL);
+    EXPECT_EQ(service->SetRequestingViewer(QStringLiteral("VIEWER-2")), S_FALSE);
     EXPECT_EQ(service->SetRequestingViewer(QStringLiteral("VIEWER-1")), S_OK);
 
     service->OpenDocument(kItem, path);

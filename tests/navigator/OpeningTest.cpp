@@ -127,6 +127,53 @@ TEST_F(OpeningTest, CloseAllOpenNotesClosesOnlyNotes) {
     EXPECT_EQ(hub.calls[0].operation, u"UpdateNoteProperties"_s);
 }
 
+// A closed document's viewer closes on its own; opening the document again starts a new viewer
+// and never brings the old window back.
+TEST_F(OpeningTest, ADocumentClosedAndOpenedAgainStartsOneNewViewer) {
+    const QString document = Pdf();
+    WNavDS* model = Load();
+    IViewerService* viewer = model->GetViewerService();
+    windows.alive = {22};
+    model->OpenItem(Item(document), true);
+    viewer->OnDocumentWindowOpened(document, 22);
+    viewer->OnDocumentWindowOpened(document, 22);
+    ASSERT_EQ(viewer->FindWindow(document, nullptr), S_OK);
+
+    model->CloseItem(Item(document));
+    EXPECT_EQ(viewer->FindWindow(document, nullptr), S_FALSE);
+    windows.requests.clear();
+    model->OpenItem(Item(document), true);
+    EXPECT_EQ(launcher.starts.size(), 2);
+    EXPECT_TRUE(windows.requests.isEmpty()) << "the closing viewer is left alone";
+}
+
+// Printing a closed item starts its program; the request goes once that program shows it.
+TEST_F(OpeningTest, PrintingAClosedItemPrintsOnceItsWindowIsThere) {
+    const QString note = Note();
+    const QString document = Pdf();
+    WNavDS* model = Load();
+    const auto printed = [this] {
+        QStringList operations;
+        for (const auto& call : hub.calls) {
+            if (call.operation.startsWith(u"Print"_s))
+                operations.append(call.operation + u' ' + call.itemId);
+        }
+        return operations;
+    };
+    model->SelectById(note);
+    model->PrintSelected();
+    model->SelectById(document);
+    model->PrintSelected();
+    EXPECT_EQ(launcher.starts.size(), 2);
+    EXPECT_TRUE(printed().isEmpty()) << "no program listens yet";
+
+    model->GetNoteToolService()->OnNoteWindowOpened(note, 21);
+    model->GetViewerService()->OnDocumentWindowOpened(document, 22);
+    EXPECT_EQ(printed(), QStringList{u"PrintNote "_s + note}) << "the viewer has no file yet";
+    model->GetViewerService()->OnDocumentWindowOpened(document, 22);
+    EXPECT_EQ(printed(), (QStringList{u"PrintNote "_s + note, u"PrintDocument "_s + document}));
+}
+
 TEST_F(OpeningTest, OpenAllAndCloseAllReachEveryLevelButDeletedAndLinkedItems) {
     const QString outer = Folder();
     const QString inner = Folder(outer);

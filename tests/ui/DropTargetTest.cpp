@@ -181,6 +181,23 @@ TEST_F(DropTargetTest, DroppedFilesLandOnTheDropTargetAsNotesAndLinkedDocuments)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// A document viewed once and closed joins the notebook closed, and opens when asked.
+TEST_F(DropTargetTest, ADroppedDocumentViewedBeforeStaysClosedUntilOpened) {
+    const QString pdf = WriteFile(u"in/seen.pdf"_s, "%PDF");
+    model->LinkDocument(pdf, true);
+    NavListItemData* document = model->GetSelected();
+    ASSERT_NE(document, nullptr);
+    model->CloseItem(document);
+    ASSERT_EQ(launcher.starts.size(), 1);
+
+    EXPECT_TRUE(DragFiles({pdf}).dropped);
+    ASSERT_EQ(InFolder(), QList{document});
+    EXPECT_FALSE(document->IsOpen());
+    EXPECT_EQ(CatalogValue(document->GetItemId(), u"open"_s), u"false"_s);
+    model->OpenItem(document, true);
+    EXPECT_EQ(launcher.starts.size(), 2);
+}
+
 TEST_F(DropTargetTest, ADragWithAnyEntryThatCannotBeTakenIsRefusedWhole) {
     const QString text = WriteFile(u"in/a.txt"_s, "meeting minutes");
     const QString pdf = WriteFile(u"in/b.pdf"_s, "%PDF");

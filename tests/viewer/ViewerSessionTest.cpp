@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -82,6 +84,58 @@ TEST_F(ViewerSessionTest, TakesTheHandedOverFileAndFollowsTheNavigatorsRequestsF
     ASSERT_FALSE(navigator.activations.isEmpty());
     const Props activated{{u"itemid"_s, kViewerId}, {u"event"_s, u"WindowOnActivate"_s}};
     EXPECT_EQ(navigator.activations.first().second, activated);
+}
+
+// Closing the document in the navigator closes its viewer, which has nothing to report.
+TEST_F(ViewerSessionTest, ClosesWhenTheNavigatorClosesItsDocument) {
+    FakeNavigator navigator;
+    ASSERT_TRUE(navigator.registered);
+    CompanionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"viewer"_s));
+    CViewerWindow window;
+    CViewerSession session(&bus, &window, kLinkedId);
+    const QString pdf = Home() + u"/shown.pdf"_s;
+    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
+    session.StartWithFile(pdf);
+    ASSERT_EQ(navigator.Posted(1).first, u"DocumentOpenNotification"_s);
+
+    navigator.Notify({}, u"UpdateDocumentProperties"_s,
+                     {{u"itemid"_s, kLinkedId.toLower()}, {u"open"_s, u"FALSE"_s}});
+    EXPECT_TRUE(WaitForEvents([&] { return !window.isVisible(); }));
+    EXPECT_EQ(navigator.posted.size(), 1);
+}
+
+// The empty viewer takes only the documents the navigator links, and asks again for another.
+TEST_F(ViewerSessionTest, AsksAgainWhenTheChosenFileIsNoDocument) {
+    FakeNavigator navigator;
+    ASSERT_TRUE(navigator.registered);
+    CompanionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"viewer"_s));
+    CViewerWindow window;
+    CViewerSession session(&bus, &window, kViewerId);
+    session.StartAskingForFile();
+    ASSERT_EQ(navigator.Posted(1).first, u"DocumentOpenNotification"_s);
+    const QPointer<QFileDialog> first = window.findChild<QFileDialog*>();
+    ASSERT_NE(first, nullptr);
+
+    const QString text = Home() + u"/notes.txt"_s;
+    ASSERT_TRUE(WriteSamplePdf(text, 1));
+    // What the Open button does.
+    Q_EMIT first->fileSelected(text);
+    static_cast<QDialog*>(first)->done(QDialog::Accepted);
+    QFileDialog* again = nullptr;
+    ASSERT_TRUE(WaitForEvents([&] {
+        for (QFileDialog* dialog : window.findChildren<QFileDialog*>()) {
+            if (dialog != first.data() && dialog->isVisible())
+                again = dialog;
+        }
+        return again != nullptr;
+    }));
+    EXPECT_TRUE(window.MessageText().contains(u"\"notes.txt\""_s))
+        << window.MessageText().toStdString();
+    const QString pdf = Home() + u"/report.PDF"_s;
+    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
+    Q_EMIT again->fileSelected(pdf);
+    const Props request{{u"filename"_s, pdf}, {u"itemid"_s, kViewerId}};
+    EXPECT_EQ(navigator.Posted(2), std::pair(u"RequestViewerFromFile"_s, request));
 }
 
 } // namespace
