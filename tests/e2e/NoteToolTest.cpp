@@ -1,5 +1,6 @@
 #include "support/AmbrelTest.h"
 #include "support/NavigatorProcess.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -156,27 +157,20 @@ TEST_F(NoteToolTest, ANoteWhoseNoteToolWasKilledOpensAgain) {
 
 // A note tool whose bus ends can never be reached again: it saves the user's text and ends.
 TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
-    QProcess daemon;
-    daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-    if (!daemon.waitForStarted())
+    PrivateBus bus;
+    if (bus.Address().isEmpty())
         GTEST_SKIP() << "no dbus-daemon to start a bus of its own";
-    ASSERT_TRUE(daemon.waitForReadyRead(5000));
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
     const QString note = Home() + u"/notes/N1/note.htm"_s;
     ASSERT_TRUE(QDir().mkpath(Home() + u"/notes/N1"_s));
 
     QProcess noteTool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"HOME"_s, Home());
-    noteTool.setProcessEnvironment(environment);
+    noteTool.setProcessEnvironment(bus.Environment(Home()));
     noteTool.start(QStringLiteral(AMBREL_BUILD_DIR) + u"/src/AmbrelNoteTool"_s,
                    {note, u"/PROPERTY"_s, u"itemid|N1|title|Untitled|"_s});
     ASSERT_TRUE(noteTool.waitForStarted());
     m_noteToolPid = static_cast<uint>(noteTool.processId());
     {
-        QDBusConnection own = QDBusConnection::connectToBus(address, u"own bus"_s);
+        QDBusConnection own = QDBusConnection::connectToBus(bus.Address(), u"own bus"_s);
         QString name;
         ASSERT_TRUE(WaitFor([&] {
             for (const QString& taken : own.interface()->registeredServiceNames().value()) {
@@ -193,8 +187,7 @@ TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
     }
     QDBusConnection::disconnectFromBus(u"own bus"_s);
 
-    daemon.kill();
-    daemon.waitForFinished();
+    bus.Kill();
     EXPECT_TRUE(noteTool.waitForFinished(10000));
     QFile saved(note);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 #include "support/AmbrelTest.h"
 #include "support/FakeNavigatorBroker.h"
 #include "support/NavigatorProcess.h"
+#include "support/PrivateBus.h"
 #include "viewer/SamplePdf.h"
 
 #include <QDBusConnection>
@@ -195,25 +196,19 @@ TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
 
 // A viewer whose bus ends can never be reached again, and ends too.
 TEST_F(ViewerTest, AViewerEndsWhenItsBusEnds) {
-    QProcess daemon;
-    daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-    if (!daemon.waitForStarted())
+    PrivateBus bus;
+    if (bus.Address().isEmpty())
         GTEST_SKIP() << "no dbus-daemon to start a bus of its own";
-    ASSERT_TRUE(daemon.waitForReadyRead(5000));
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
     const QString pdf = Home() + u"/alone.pdf"_s;
     ASSERT_TRUE(WriteSamplePdf(pdf, 1));
 
     QProcess viewer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    viewer.setProcessEnvironment(environment);
+    viewer.setProcessEnvironment(bus.Environment(Home()));
     viewer.start(QStringLiteral(AMBREL_BUILD_DIR) + u"/src/AmbrelViewer"_s,
                  {u"/o"_s, pdf, u"/id:11111111-2222-3333-4444-555555555555"_s});
     ASSERT_TRUE(viewer.waitForStarted());
     {
-        QDBusConnection own = QDBusConnection::connectToBus(address, u"own bus"_s);
+        QDBusConnection own = QDBusConnection::connectToBus(bus.Address(), u"own bus"_s);
         ASSERT_TRUE(own.isConnected());
         // Two on the bus: this test and the viewer.
         EXPECT_TRUE(WaitUntil([&] {
@@ -223,8 +218,7 @@ TEST_F(ViewerTest, AViewerEndsWhenItsBusEnds) {
     }
     QDBusConnection::disconnectFromBus(u"own bus"_s);
 
-    daemon.kill();
-    daemon.waitForFinished();
+    bus.Kill();
     EXPECT_TRUE(viewer.waitForFinished(10000));
     if (viewer.state() != QProcess::NotRunning)
         viewer.kill();
