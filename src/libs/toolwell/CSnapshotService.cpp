@@ -148,7 +148,7 @@ HRESULT CSnapshotService::SnapshotToQm() {
     if (!bridge)
         return E_FAIL;
     // Asked first, so that no snapshot is taken for nothing.
-    if (bridge->ConnectToQm(Platform::WindowHandle{}, nullptr) != S_OK) {
+    if (bridge->ConnectToChoice(0, nullptr) != S_OK) {
         Tell(WordProcessor::WhyNotFound());
         return E_FAIL;
     }
