@@ -7,6 +7,7 @@
 #include "libs/lustre/CVisualStyleManager.h"
 #include "libs/sheen/ThemeUtilities.h"
 #include "libs/toolwell/IHarborUtils.h"
+#include "libs/toolwell/IQmBridge.h"
 #include "libs/toolwell/ISnapshotService.h"
 #include "libs/toolwell/StartupBubble.h"
 #include "messaging/ActivityCenter.h"
@@ -129,6 +130,7 @@ bool CNavigatorApp::StartUp() {
     settings->SetDataStoreHost(m_dataStoreHost.get());
     SetSnapshotNoteHandler(
         [](const QString& path) { return WNavDS::Instance()->AddNoteFromFile(path, nullptr); });
+    RemoveStaleHandOverFolders();
 
     // The look comes first, so the window is made in it.
     Lustre::CVisualStyleManager* styles = CreateVisualStyleManager();

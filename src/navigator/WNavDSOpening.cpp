@@ -31,8 +31,10 @@ namespace {
 using namespace ItemProperties;
 using namespace Qt::StringLiterals;
 
-// The bridge asks nothing of the user when it connects, so it needs no owner window.
-constexpr Platform::WindowHandle kNoOwnerWindow = 0;
+// The Send to choices of the bridge.
+constexpr int kWordProcessor = 0;
+constexpr int kDesktopProgram = 1;
+constexpr int kAskEachTime = 2;
 
 void TellNoWordProcessor() {
     Platform::PostedMessageBox::Instance().Post(WordProcessor::WhyNotFound(),
@@ -285,10 +287,27 @@ void WNavDS::SendSelectedToWordProcessor() {
     ReleasePtr<IQmBridge> bridge(GetQmBridge());
     if (!bridge)
         return;
+    int choice = bridge->GetSendToChoice();
+    if (choice == kAskEachTime) {
+        const int answer = Platform::MessageBox().Show(
+            u"Open it in the word processor? Choose No to open it in the desktop's default "
+            u"program for its type."_s,
+            LoadString(StringId::ProductName),
+            Platform::MessageBoxStyle::YesNoCancel | Platform::MessageBoxStyle::IconQuestion);
+        if (answer == Platform::MessageBoxAnswer::Cancel)
+            return;
+        choice = answer == Platform::MessageBoxAnswer::Yes ? kWordProcessor : kDesktopProgram;
+    }
     QString target;
     UnicodeStringPtr sink(&target);
-    if (bridge->ConnectToQm(kNoOwnerWindow, &sink) == S_OK)
+    if (bridge->ConnectToChoice(choice, &sink) == S_OK)
         SendItemTo(itemId, target);
+    else if (choice == kDesktopProgram)
+        Platform::PostedMessageBox::Instance().Post(
+            u"The desktop's default program cannot be started: \"xdg-open\" is not on the "
+            u"program path. Install it, or choose \"Send to Quillmark\" on the \"Send to Word "
+            u"Processor\" page of the settings."_s,
+            LoadString(StringId::ProductName), Platform::MessageBoxStyle::IconWarning);
     else
         TellNoWordProcessor();
 }
@@ -463,7 +482,7 @@ void WNavDS::NewWordProcessorDocument() {
         return;
     QString target;
     UnicodeStringPtr sink(&target);
-    if (bridge->ConnectToQm(kNoOwnerWindow, &sink) != S_OK)
+    if (bridge->ConnectToChoice(kWordProcessor, &sink) != S_OK)
         TellNoWordProcessor();
     else if (FAILED(bridge->CreateDocument(0, target, 1)))
         Platform::PostedMessageBox::Instance().Post(

@@ -9,6 +9,7 @@ namespace MessageBoxStyle {
 enum : unsigned {
     Ok = 0x0,
     OkCancel = 0x1,
+    YesNoCancel = 0x3,
     YesNo = 0x4,
     IconError = 0x10,
     IconQuestion = 0x20,

@@ -36,6 +36,9 @@ int QtMessageBox::Show(const QString& text, const QString& caption, unsigned sty
     case MessageBoxStyle::YesNo:
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    case MessageBoxStyle::YesNoCancel:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
     default:
         box->setStandardButtons(QMessageBox::Ok);
     }
@@ -52,8 +55,10 @@ int QtMessageBox::Show(const QString& text, const QString& caption, unsigned sty
         return MessageBoxAnswer::No;
     default:
         // Closed without an answer, when the program ends: the cautious one.
-        return (style & 0xF) == MessageBoxStyle::YesNo      ? MessageBoxAnswer::No
-               : (style & 0xF) == MessageBoxStyle::OkCancel ? MessageBoxAnswer::Cancel
-                                                            : MessageBoxAnswer::Ok;
+        return (style & 0xF) == MessageBoxStyle::YesNo ? MessageBoxAnswer::No
+               : (style & 0xF) == MessageBoxStyle::OkCancel ||
+                       (style & 0xF) == MessageBoxStyle::YesNoCancel
+                   ? MessageBoxAnswer::Cancel
+                   : MessageBoxAnswer::Ok;
     }
 }

@@ -12,7 +12,12 @@
 #include <QMimeData>
 #include <QSettings>
 
+#include <ctime>
+#include <utime.h>
+
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class QmBridgeTest : public ServicesTest {
 protected:
@@ -96,16 +101,25 @@ TEST_F(QmBridgeTest, WordProcessorIsFoundInOrderOfPreference) {
     EXPECT_EQ(Connected(), suite);
 }
 
-TEST_F(QmBridgeTest, NotesOpenTogetherInListOrderLeavingOutMissingFiles) {
+TEST_F(QmBridgeTest, NotesOpenTogetherAsCopiesInListOrderLeavingOutMissingFiles) {
     const QString writer = InstallWriter();
     const QString second = WriteFile(QStringLiteral("notes/B/note.htm"), "<p>b</p>");
+    WriteFile(QStringLiteral("notes/B/shot.png"), "png bytes");
     const QString first = WriteFile(QStringLiteral("notes/A/note.htm"), "<p>a</p>");
     const QString missing = Home() + QStringLiteral("/notes/C/note.htm");
     const QString title = QStringLiteral("Folder");
     ASSERT_EQ(bridge->SendNotesToQm(
                   {second, missing, Home() + QStringLiteral("/notes/A/../A/note.htm")}, title, {}),
               S_OK);
-    EXPECT_EQ(LastStart(), (QStringList{writer, second, first}));
+    const QStringList started = LastStart();
+    ASSERT_EQ(started.size(), 3);
+    EXPECT_EQ(started[0], writer);
+    // Each note opens as a copy in the hand-over folder, with the pictures beside it.
+    EXPECT_TRUE(started[1].startsWith(TempFolder() + u'/') && started[2].startsWith(TempFolder()));
+    EXPECT_EQ(ReadAll(started[1]), QByteArray("<p>b</p>"));
+    EXPECT_EQ(ReadAll(QFileInfo(started[1]).dir().filePath(QStringLiteral("shot.png"))),
+              QByteArray("png bytes"));
+    EXPECT_EQ(ReadAll(started[2]), QByteArray("<p>a</p>"));
 
     // A target naming another program never chooses what is run.
     EXPECT_EQ(bridge->SendNotesToQm({first}, title, QStringLiteral("/bin/sh")), E_INVALIDARG);
@@ -113,6 +127,45 @@ TEST_F(QmBridgeTest, NotesOpenTogetherInListOrderLeavingOutMissingFiles) {
     EXPECT_EQ(bridge->SendNotesToQm({}, title, {}), S_FALSE);
     EXPECT_EQ(bridge->SendNotesToQm({missing, QString()}, title, {}), E_FAIL);
     EXPECT_EQ(launcher.starts.size(), 1);
+}
+
+TEST_F(QmBridgeTest, TheSendToChoiceAndTheCommandsArgumentsDecideWhatStarts) {
+    const QString writer = WriteScript(QStringLiteral("apps/suite"));
+    Configure(writer + QStringLiteral(" --writer --norestore"));
+    ASSERT_EQ(bridge->CreateDocument(0, {}, 1), S_OK);
+    EXPECT_EQ(LastStart(), (QStringList{writer, u"--writer"_s, u"--norestore"_s}));
+    Configure(u'"' + writer + QStringLiteral("\" --writer"));
+    EXPECT_EQ(Connected(), writer);
+
+    // The desktop's default program opens one file per start; a new document stays the word
+    // processor's.
+    const QString opener = WriteScript(QStringLiteral("bin/xdg-open"));
+    const QString a = WriteFile(QStringLiteral("notes/A/note.htm"), "a");
+    const QString b = WriteFile(QStringLiteral("notes/B/note.htm"), "b");
+    ASSERT_EQ(bridge->SetSendToChoice(1), S_OK);
+    EXPECT_EQ(Connected(), opener);
+    launcher.starts.clear();
+    ASSERT_EQ(bridge->SendNotesToQm({a, b}, {}, {}), S_OK);
+    ASSERT_EQ(launcher.starts.size(), 2);
+    EXPECT_EQ(launcher.starts[1].program, opener);
+    EXPECT_EQ(ReadAll(launcher.starts[1].arguments.value(0)), QByteArray("b"));
+    ASSERT_EQ(bridge->CreateDocument(0, {}, 1), S_OK);
+    EXPECT_EQ(LastStart(), (QStringList{writer, u"--writer"_s}));
+}
+
+TEST_F(QmBridgeTest, HandOverFoldersOlderThanADayGoAtTheNextStart) {
+    const QString old = WriteFile(QStringLiteral("tmp/ambrel-qm-old/1/note.htm"), "a");
+    const QString recent = WriteFile(QStringLiteral("tmp/ambrel-qm-new/note.htm"), "b");
+    const QString other = WriteFile(QStringLiteral("tmp/other-old/note.htm"), "c");
+    const time_t twoDaysAgo = ::time(nullptr) - 2 * 24 * 3600;
+    const utimbuf times{twoDaysAgo, twoDaysAgo};
+    for (const QString& folder :
+         {TempFolder() + u"/ambrel-qm-old"_s, TempFolder() + u"/other-old"_s})
+        ASSERT_EQ(::utime(QFile::encodeName(folder).constData(), &times), 0);
+    RemoveStaleHandOverFolders();
+    EXPECT_EQ(TempEntries(), (QStringList{u"ambrel-qm-new"_s, u"other-old"_s}));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(recent) && QFileInfo::exists(other));
 }
 
 TEST_F(QmBridgeTest, NotebookFilesAndPicturesOpenFromTheirOwnCopies) {

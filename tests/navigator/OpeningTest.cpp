@@ -236,15 +236,20 @@ TEST_F(OpeningTest, SendingHandsNotesAndCopiesOfDocumentsToTheWordProcessor) {
     const QString document = Pdf();
     WNavDS* model = Load();
     const QString program = ConfigureWordProcessor();
+    // Notes and documents of the notebook go as copies, so their own files are not paths for
+    // another program to write to.
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(Home()));
     model->SelectById(note);
     model->SendSelectedToWordProcessor();
     ASSERT_EQ(launcher.starts.size(), 1);
     EXPECT_EQ(launcher.starts[0].program, program);
-    EXPECT_EQ(launcher.starts[0].arguments, QStringList{ItemFile(note)});
+    const QString noteCopy = launcher.starts[0].arguments.value(0);
+    EXPECT_TRUE(noteCopy.startsWith(Home() + u"/ambrel-qm-"_s)) << noteCopy.toStdString();
+    QFile copied(noteCopy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), "content");
 
-    // A document of the notebook goes as a copy, so its own file is not a path to write to.
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(Home()));
     EXPECT_EQ(model->SendItemTo(document, program), S_OK);
     tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
     ASSERT_EQ(launcher.starts.size(), 2);

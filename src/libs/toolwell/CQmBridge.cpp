@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,11 +15,17 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace {
+
+QString HandOverPrefix() {
+    return QStringLiteral("ambrel-qm-");
+}
 
 // A private folder for the files the word processor is to read, kept once it started.
 QString HandOverTemplate() {
-    return QDir::tempPath() + QStringLiteral("/ambrel-qm-XXXXXX");
+    return QDir::tempPath() + u'/' + HandOverPrefix() + QStringLiteral("XXXXXX");
 }
 
 bool WriteFile(const QString& path, const QByteArray& content) {
@@ -46,7 +53,23 @@ QString PictureDocument(const QString& fileName) {
         QStringLiteral("<p><img src=\"%1\" alt=\"%2\"></p>").arg(source, fileName.toHtmlEscaped()));
 }
 
+// Copies the regular files of the note's folder (the note and the pictures it shows) into
+// `folder`; links are not followed. Answers the copy of the note, or empty.
+QString CopyNote(const QFileInfo& note, const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return {};
+    const QDir from = note.absoluteDir();
+    for (const QString& name : from.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!QFile::copy(from.filePath(name), folder + u'/' + name))
+            return {};
+    }
+    const QString copy = folder + u'/' + note.fileName();
+    return QFileInfo::exists(copy) ? copy : QString();
+}
+
 const QString kSendToChoiceValue = QStringLiteral("SendToChoice");
+constexpr int kWordProcessorChoice = 0;
+constexpr int kDesktopChoice = 1;
 constexpr int kChoices = 3;
 
 } // namespace
@@ -61,18 +84,65 @@ HRESULT CQmBridge::Resolve(const QString& target, WordProcessor* processor) {
     return S_OK;
 }
 
-HRESULT CQmBridge::Open(const WordProcessor& processor, const QStringList& paths,
-                        QTemporaryDir* handOver) {
-    if (!Platform::ProcessLauncher().StartDetached(processor.program, paths))
+HRESULT CQmBridge::Connect(int choice, WordProcessor* processor) {
+    if (choice != kWordProcessorChoice && choice != kDesktopChoice)
+        return E_INVALIDARG;
+    const std::optional<WordProcessor> found =
+        choice == kDesktopChoice ? WordProcessor::DesktopOpener() : WordProcessor::Find();
+    if (!found)
         return E_FAIL;
-    if (handOver != nullptr)
-        handOver->setAutoRemove(false);
+    *processor = *found;
     return S_OK;
 }
 
+HRESULT CQmBridge::ResolveSendTarget(const QString& target, WordProcessor* processor) {
+    if (target.isEmpty())
+        return Connect(GetSendToChoice() == kDesktopChoice ? kDesktopChoice : kWordProcessorChoice,
+                       processor);
+    HRESULT result = E_FAIL;
+    for (const int choice : {kWordProcessorChoice, kDesktopChoice}) {
+        WordProcessor found;
+        if (Connect(choice, &found) != S_OK)
+            continue;
+        if (found.program == target) {
+            *processor = found;
+            return S_OK;
+        }
+        result = E_INVALIDARG;
+    }
+    return result;
+}
+
+HRESULT CQmBridge::Open(const WordProcessor& processor, const QStringList& paths,
+                        QTemporaryDir* handOver) {
+    QList<QStringList> starts{paths};
+    if (processor.oneFilePerStart) {
+        starts.clear();
+        for (const QString& path : paths)
+            starts.append({path});
+    }
+    bool started = false;
+    bool failed = false;
+    for (const QStringList& files : starts) {
+        if (Platform::ProcessLauncher().StartDetached(processor.program,
+                                                      processor.arguments + files))
+            started = true;
+        else
+            failed = true;
+    }
+    if (started && handOver != nullptr)
+        handOver->setAutoRemove(false);
+    return failed ? E_FAIL : S_OK;
+}
+
 HRESULT CQmBridge::ConnectToQm(Platform::WindowHandle, IUnicodeString* target) {
+    return ConnectToChoice(
+        GetSendToChoice() == kDesktopChoice ? kDesktopChoice : kWordProcessorChoice, target);
+}
+
+HRESULT CQmBridge::ConnectToChoice(int choice, IUnicodeString* target) {
     WordProcessor processor;
-    if (const HRESULT hr = Resolve({}, &processor); FAILED(hr))
+    if (const HRESULT hr = Connect(choice, &processor); FAILED(hr))
         return hr;
     return target != nullptr ? target->Assign(processor.program) : S_OK;
 }
@@ -89,25 +159,33 @@ HRESULT CQmBridge::CreateDocument(int templateIndex, const QString& target, int 
 HRESULT CQmBridge::SendNotesToQm(const QStringList& notePaths, const QString&,
                                  const QString& target) {
     WordProcessor processor;
-    if (const HRESULT hr = Resolve(target, &processor); FAILED(hr))
+    if (const HRESULT hr = ResolveSendTarget(target, &processor); FAILED(hr))
         return hr;
     if (notePaths.isEmpty())
         return S_FALSE;
-    // Absolute paths only: a path beginning with "-" would be read as a switch.
-    QStringList files;
+    // Each note in a folder of its own: they all have the same file name. The copies' paths
+    // are absolute, so none begins with "-" and is read as a switch.
+    QTemporaryDir handOver(HandOverTemplate());
+    if (!handOver.isValid())
+        return E_FAIL;
+    QStringList copies;
     for (const QString& path : notePaths) {
         const QFileInfo info(path);
-        if (!path.isEmpty() && info.isFile())
-            files.append(QDir::cleanPath(info.absoluteFilePath()));
+        if (path.isEmpty() || !info.isFile())
+            continue;
+        const QString copy = CopyNote(info, handOver.filePath(QString::number(copies.size() + 1)));
+        if (copy.isEmpty())
+            return E_FAIL;
+        copies.append(copy);
     }
-    if (files.isEmpty())
+    if (copies.isEmpty())
         return E_FAIL;
-    return Open(processor, files);
+    return Open(processor, copies, &handOver);
 }
 
 HRESULT CQmBridge::SendDocumentToQm(const QString& path, const QString& target, bool inNotebook) {
     WordProcessor processor;
-    if (const HRESULT hr = Resolve(target, &processor); FAILED(hr))
+    if (const HRESULT hr = ResolveSendTarget(target, &processor); FAILED(hr))
         return hr;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
@@ -193,4 +271,16 @@ HRESULT CQmBridge::SetSendToChoice(int choice) {
 
 IQmBridge* GetQmBridge() {
     return new CQmBridge;
+}
+
+void RemoveStaleHandOverFolders() {
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    const QDir temp(QDir::tempPath());
+    const QFileInfoList folders =
+        temp.entryInfoList({HandOverPrefix() + u'*'}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+    for (const QFileInfo& folder : folders) {
+        // The temporary folder is shared: another user's folders are theirs.
+        if (folder.ownerId() == ::getuid() && folder.lastModified() < dayAgo)
+            QDir(folder.absoluteFilePath()).removeRecursively();
+    }
 }

@@ -9,6 +9,7 @@ class QTemporaryDir;
 class CQmBridge final : public IQmBridge {
 public:
     HRESULT ConnectToQm(Platform::WindowHandle owner, IUnicodeString* target) override;
+    HRESULT ConnectToChoice(int choice, IUnicodeString* target) override;
     HRESULT CreateDocument(int templateIndex, const QString& target, int show) override;
     HRESULT SendNotesToQm(const QStringList& notePaths, const QString& title,
                           const QString& target) override;
@@ -25,7 +26,12 @@ private:
     // The word processor that `target` stands for: E_FAIL when there is none, E_INVALIDARG
     // when the target names another program.
     static HRESULT Resolve(const QString& target, WordProcessor* processor);
-    // Starts the word processor on the files. A hand-over folder is kept for it only when it
+    // The program of a choice (0 or 1, see ConnectToChoice).
+    static HRESULT Connect(int choice, WordProcessor* processor);
+    // The program that notes and documents go to for `target`: the word processor or the
+    // desktop's default program; an empty target follows the Send to choice.
+    HRESULT ResolveSendTarget(const QString& target, WordProcessor* processor);
+    // Starts the program on the files. A hand-over folder is kept for it only when it
     // started; otherwise the folder goes away with its files.
     static HRESULT Open(const WordProcessor& processor, const QStringList& paths,
                         QTemporaryDir* handOver = nullptr);

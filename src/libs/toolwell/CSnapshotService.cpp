@@ -169,7 +169,7 @@ void CSnapshotService::SnapshotToQm(Done done) {
         return;
     }
     // Asked first, so that no snapshot is taken for nothing.
-    if (bridge->ConnectToQm(Platform::WindowHandle{}, nullptr) != S_OK) {
+    if (bridge->ConnectToChoice(0, nullptr) != S_OK) {
         Tell(WordProcessor::WhyNotFound());
         done(E_FAIL);
         return;

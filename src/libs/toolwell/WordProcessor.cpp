@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 const QString WordProcessor::KeyPath =
@@ -27,11 +28,18 @@ QString ResolveProgram(const QString& command) {
 }
 
 std::optional<WordProcessor> Configured(const QString& command, const QString& newDocumentSwitch) {
-    const QString program = ResolveProgram(command.trimmed());
+    // A program whose path holds spaces may be named unquoted, as it always could.
+    QStringList parts{command.trimmed()};
+    QString program = ResolveProgram(parts.first());
+    if (program.isEmpty()) {
+        parts = QProcess::splitCommand(command);
+        program = parts.isEmpty() ? QString() : ResolveProgram(parts.first());
+    }
     if (program.isEmpty())
         return std::nullopt;
     WordProcessor processor;
     processor.program = program;
+    processor.arguments = parts.mid(1);
     if (!newDocumentSwitch.isEmpty())
         processor.newDocumentArguments = QStringList{newDocumentSwitch};
     return processor;
@@ -74,11 +82,16 @@ std::optional<WordProcessor> WordProcessor::Find() {
                           Registry::MachineValue(KeyPath, NewDocumentSwitchValue).toString());
 
     const QString writer = QStringLiteral("--writer");
-    if (const QString program = QStandardPaths::findExecutable(QStringLiteral("lowriter"));
-        !program.isEmpty())
-        return WordProcessor{program, {writer}};
-    if (const QString program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-        !program.isEmpty())
-        return WordProcessor{program, {writer}};
+    for (const QString& name : {QStringLiteral("lowriter"), QStringLiteral("libreoffice")}) {
+        if (const QString program = QStandardPaths::findExecutable(name); !program.isEmpty())
+            return WordProcessor{program, {}, {writer}};
+    }
     return std::nullopt;
+}
+
+std::optional<WordProcessor> WordProcessor::DesktopOpener() {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (program.isEmpty())
+        return std::nullopt;
+    return WordProcessor{program, {}, {}, true};
 }
