@@ -1,6 +1,8 @@
 #include "NavigatorModelFixture.h"
 
+#include "common/ReleasePtr.h"
 #include "libs/toolwell/IItemLink.h"
+#include "libs/toolwell/IQmBridge.h"
 #include "libs/toolwell/WordProcessor.h"
 #include "messaging/INoteToolService.h"
 #include "messaging/IViewerService.h"
@@ -9,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -256,6 +259,34 @@ TEST_F(OpeningTest, SendingHandsNotesAndCopiesOfDocumentsToTheWordProcessor) {
     const QString sent = launcher.starts[1].arguments.value(0);
     EXPECT_NE(sent, ItemFile(document, u"paper.pdf"_s));
     EXPECT_TRUE(sent.endsWith(u"/paper.pdf"_s));
+}
+
+// "Let me choose each time" asks: Yes is the word processor, No the desktop's default program.
+TEST_F(OpeningTest, AskingEachTimeSendsWhereTheUserAnswers) {
+    const QString note = Note();
+    WNavDS* model = Load();
+    const QString writer = ConfigureWordProcessor();
+    const ReleasePtr<IQmBridge> bridge(GetQmBridge());
+    ASSERT_EQ(bridge->SetSendToChoice(2), S_OK);
+    model->SelectById(note);
+    const struct {
+        int answer;
+        QString program;
+    } cases[] = {{Platform::MessageBoxAnswer::Yes, writer},
+                 {Platform::MessageBoxAnswer::No, QStandardPaths::findExecutable(u"xdg-open"_s)},
+                 {Platform::MessageBoxAnswer::Cancel, {}}};
+    for (const auto& c : cases) {
+        launcher.starts.clear();
+        messages.shown.clear();
+        messages.answer = c.answer;
+        model->SendSelectedToWordProcessor();
+        ASSERT_EQ(messages.shown.size(), 1) << c.answer;
+        QStringList started;
+        for (const auto& start : launcher.starts)
+            started.append(start.program);
+        EXPECT_EQ(started, c.program.isEmpty() ? QStringList() : QStringList{c.program})
+            << c.answer;
+    }
 }
 
 TEST_F(OpeningTest, WithoutAWordProcessorTheUserHearsWhichSettingToChange) {
