@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -430,7 +431,9 @@ void WNavDS::PostToBlog(const QString& title, const QString& notePath) {
     if (started == S_FALSE) {
         waitCursor.reset();
         if (m_openBloggingSettings) {
-            m_openBloggingSettings();
+            // Posted: another program's message asks from the idle pass, which must not wait
+            // for the user to close the dialog.
+            QTimer::singleShot(0, QCoreApplication::instance(), m_openBloggingSettings);
         } else {
             Platform::PostedMessageBox::Instance().Post(
                 u"There is no default blog account. Add one on the Blogging page of the "

@@ -69,8 +69,11 @@ public:
     explicit RecordingBlog(QList<std::pair<QString, QString>>* posts) : m_posts(posts) {}
     HRESULT SetWorkingFolder(const QString&) override { return S_OK; }
     IBlogAccountManager* GetAccountManager() override { return nullptr; }
+    // Without an account nothing is posted: S_FALSE.
     HRESULT PostNote(const QString& title, const QString& notePath,
                      std::function<void(const Postwick::PostResult&)>) override {
+        if (m_posts == nullptr)
+            return S_FALSE;
         m_posts->append({title, notePath});
         return S_OK;
     }
@@ -366,6 +369,19 @@ TEST_F(MessageDispatchTest, OnlyANoteOfTheNotebookGoesToTheBlogAndOnlyItsOwnFile
     WNavDS::SetBlogServiceFactory({});
     const QList<std::pair<QString, QString>> expected{{u"note item"_s, ItemFile(note)}};
     EXPECT_EQ(posts, expected);
+}
+
+// Without a blog account the settings dialog opens, but never inside the message's idle pass.
+TEST_F(MessageDispatchTest, ABlogPostWithoutAnAccountOpensTheSettingsAfterTheMessage) {
+    WNavDS::SetBlogServiceFactory([] { return new RecordingBlog(nullptr); });
+    Load();
+    WriteFile(ItemFile(note).mid(Home().size() + 1), "<html><body>Mine</body></html>");
+    int opened = 0;
+    WNavDS::Instance()->SetOpenBloggingSettingsHook([&opened] { ++opened; });
+    Deliver(u"SendToBlog"_s, {{u"itemid"_s, note}});
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(WaitForEvents([&] { return opened == 1; }, 2000));
+    WNavDS::SetBlogServiceFactory({});
 }
 
 TEST_F(MessageDispatchTest, HubNotificationsAndNewNoteTravelOverTheBus) {
