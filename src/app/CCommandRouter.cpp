@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 CCommandRouter::CCommandRouter(QObject* parent) : QObject(parent) {}
 
@@ -20,7 +21,27 @@ void CCommandRouter::Register(std::initializer_list<int> ids, const Command& com
 QAction* CCommandRouter::MakeAction(int id, const QString& text) {
     auto* action = new QAction(text, this);
     action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    // Commands run from the event loop once whatever pressed the entry has had its answer: a
+    // dialog's own loop must not hold up the caller (a screen reader's press waits for it).
+    connect(action, &QAction::triggered, this, [this, action, id] {
+        m_toggledAlone.remove(action);
+        QMetaObject::invokeMethod(
+            this, [this, id] { Execute(id); }, Qt::QueuedConnection);
+    });
+    // A button can be toggled without being pressed (a screen reader's toggle): that runs the
+    // command too, unless a trigger follows, as it does for a click.
+    connect(action, &QAction::toggled, this, [this, action, id] {
+        if (m_updating)
+            return;
+        m_toggledAlone.insert(action);
+        QMetaObject::invokeMethod(
+            this,
+            [this, action, id] {
+                if (m_toggledAlone.remove(action))
+                    Execute(id);
+            },
+            Qt::QueuedConnection);
+    });
     UpdateAction(action);
     return action;
 }
@@ -62,10 +83,11 @@ bool CCommandRouter::IsChecked(int id) const {
     return command != m_commands.cend() && command->checked && command->checked();
 }
 
-void CCommandRouter::UpdateAction(QAction* action) const {
+void CCommandRouter::UpdateAction(QAction* action) {
     const int id = action->data().toInt();
     const auto command = m_commands.constFind(id);
     const bool checkable = command != m_commands.cend() && bool(command->checked);
+    const QScopedValueRollback updating(m_updating, true);
     action->setCheckable(checkable);
     action->setChecked(checkable && IsChecked(id));
     action->setEnabled(IsEnabled(id));

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -51,9 +52,12 @@ public:
 
 private:
     QAction* MakeAction(int id, const QString& text);
-    void UpdateAction(QAction* action) const;
+    void UpdateAction(QAction* action);
 
     QHash<int, Command> m_commands;
     QHash<int, QAction*> m_actions;
     QHash<QPair<int, QString>, QAction*> m_wordedActions;
+    // Entries toggled without a trigger so far; they run their command from the event loop.
+    QSet<QAction*> m_toggledAlone;
+    bool m_updating = false;
 };

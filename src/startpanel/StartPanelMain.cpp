@@ -9,6 +9,11 @@
 
 #include <cstdio>
 
+void NameStartPanelApplication() {
+    QApplication::setApplicationName(QStringLiteral("AmbrelStartPanel"));
+    QApplication::setOrganizationName(QStringLiteral("Brindle"));
+}
+
 int RunStartPanel() {
     CompanionBus bus;
     if (!bus.IsConnected()) {

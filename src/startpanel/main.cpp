@@ -4,7 +4,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmark Ambrel"));
-    QApplication::setOrganizationName(QStringLiteral("Brindle"));
+    NameStartPanelApplication();
     return RunStartPanel();
 }

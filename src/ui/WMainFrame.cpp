@@ -158,7 +158,9 @@ void WMainFrame::CreateToolbars() {
         // The drop-down's entries are the router's own and run themselves.
         const int commandId = action->data().toInt();
         if (m_customToolbar->ButtonAction(commandId) == action && action->menu() == nullptr)
-            m_router->Execute(commandId);
+            QMetaObject::invokeMethod(
+                m_router, [this, commandId] { m_router->Execute(commandId); },
+                Qt::QueuedConnection);
     });
     addToolBar(Qt::TopToolBarArea, m_customToolbar);
 

@@ -1,6 +1,7 @@
 #include "NavigatorTreeFixture.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace {
 
@@ -43,12 +44,14 @@ TEST_F(CommandRouterTest, IdsReachTheirOperationsEnabledByTheSelectionAndUnknown
     model->SelectById(note);
     tree->OnIdle();
     router->Action(32858)->trigger();
+    QApplication::processEvents();
     EXPECT_TRUE(model->IsInDeletedItems(Item(note)));
     EXPECT_FALSE(router->Action(32901)->isEnabled()) << "the old parent is selected";
     model->SelectById(note);
     router->UpdateActions();
     EXPECT_TRUE(router->Action(32901)->isEnabled());
     router->Action(32901)->trigger();
+    QApplication::processEvents();
     EXPECT_FALSE(model->IsInDeletedItems(Item(note)));
     model->SelectById(note);
     tree->OnIdle();

@@ -1,14 +1,17 @@
 #include "companion/CompanionBus.h"
 #include "libs/toolwell/AmbrelBus.h"
 #include "libs/toolwell/BusForeignWindows.h"
+#include "platform/AppFolders.h"
 #include "platform/Registry.h"
 #include "startpanel/CStartPanelDlg.h"
 #include "startpanel/StartPanelActions.h"
 #include "startpanel/StartPanelInstance.h"
+#include "startpanel/StartPanelMain.h"
 #include "support/AmbrelTest.h"
 #include "support/FakeNavigatorBroker.h"
 #include "support/RecordingProcessLauncher.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -190,6 +193,16 @@ TEST_F(StartPanelTest, PanelEndsWhenTheNavigatorClosesItOrLeaves) {
         ASSERT_TRUE(WaitFor([&] { return panel.state() == QProcess::NotRunning; }));
         EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit);
     }
+}
+
+TEST_F(StartPanelTest, ScreenReadersTellThePanelFromTheNavigatorWhileItKeepsTheProductsData) {
+    const QString data = Platform::ApplicationDataFolder();
+    const QString testName = QCoreApplication::applicationName();
+    NameStartPanelApplication();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->text(QAccessible::Name),
+              u"AmbrelStartPanel"_s);
+    EXPECT_EQ(Platform::ApplicationDataFolder(), data);
+    QCoreApplication::setApplicationName(testName);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/CNavigatorCustomToolbar.h"
 #include "ui/WMainFrame.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -147,17 +148,49 @@ TEST_F(MainFrameTest, ButtonsAndMenuEntriesRunTheirCommandOnce) {
         QTest::keyClick(popup, Qt::Key_Return);
     });
     QTest::mousePress(custom->widgetForAction(custom->ButtonAction(32833)), Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_EQ(runs, (QList<int>{32824, 32794}));
 
     // Keep on Top follows the setting whichever way it changes.
     auto* keepOnTop =
         qobject_cast<QToolButton*>(frame->MainToolbar()->widgetForAction(router->Action(32783)));
     QTest::mouseClick(keepOnTop, Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_TRUE(NavigatorSettings::Instance()->GetKeepOnTop());
     EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     NavigatorSettings::Instance()->SetKeepOnTop(false);
     frame->OnIdleWork();
     EXPECT_FALSE(keepOnTop->isChecked());
+}
+
+TEST_F(MainFrameTest, AScreenReadersPressIsAnsweredBeforeTheCommandRunsAndItsToggleRunsIt) {
+    Show();
+    CCommandRouter* router = frame->CommandRouter();
+    QList<int> runs;
+    for (const int id : {32775, 32824})
+        router->Register({id}, {[&runs, id] { runs.append(id); }, nullptr, nullptr});
+    CNavigatorCustomToolbar* custom = frame->CustomToolbar();
+    const auto accessible = [](QWidget* button) {
+        return QAccessible::queryAccessibleInterface(button)->actionInterface();
+    };
+    // Settings opens a dialog, which must not hold up the caller's press.
+    for (QWidget* button : {frame->MainToolbar()->widgetForAction(router->Action(32775)),
+                            custom->widgetForAction(custom->ButtonAction(32824))}) {
+        accessible(button)->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_TRUE(runs.isEmpty()) << "a command ran inside the press";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs.size() == 2; }));
+    EXPECT_EQ(runs, (QList<int>{32775, 32824}));
+
+    QWidget* keepOnTop = frame->MainToolbar()->widgetForAction(router->Action(32783));
+    accessible(keepOnTop)->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return NavigatorSettings::Instance()->GetKeepOnTop(); }, 1000));
+    frame->OnIdleWork();
+    EXPECT_TRUE(qobject_cast<QToolButton*>(keepOnTop)->isChecked());
+    accessible(keepOnTop)->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !NavigatorSettings::Instance()->GetKeepOnTop(); }, 1000));
 }
 
 TEST_F(MainFrameTest, TheHelpMenuOffersTheMessageCentreEntriesOnlyWithTheMessageCentre) {
