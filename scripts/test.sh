@@ -33,7 +33,8 @@ fi
 export QT_QPA_PLATFORM=offscreen
 # Leaks that belong to the libraries below the program are listed, each with its reason, in
 # the suppression file; everything else fails the test that leaked.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+# Errors likewise, in their own file.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/tests/sanitizer/asan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
