@@ -3,6 +3,7 @@
 #include "app/ForwardedCommandLine.h"
 #include "app/IdlePass.h"
 #include "app/SystemIntegration.h"
+#include "app/WindowPlacement.h"
 #include "dataexchange/IProperties.h"
 #include "libs/lustre/CVisualStyleManager.h"
 #include "libs/sheen/ThemeUtilities.h"
@@ -15,6 +16,7 @@
 #include "navigator/WNavDS.h"
 #include "platform/PostedMessageBox.h"
 #include "platform/SaveFailureNotice.h"
+#include "platform/ScreenMetrics.h"
 #include "settings/CNavigatorBloggingSettingsDlg.h"
 #include "settings/CNavigatorSettingsDlg.h"
 #include "settings/NavigatorSettings.h"
@@ -200,7 +202,11 @@ void CNavigatorApp::PlaceMainWindow() {
     const WindowRect stored = NavigatorSettings::Instance()->GetApplicationPosition();
     const int width = stored.Width() != 0 ? stored.Width() : kDefaultWidth;
     const int height = stored.Height() != 0 ? stored.Height() : kDefaultHeight;
-    m_mainWindow->PlaceFrame(QRect(stored.left, stored.top, width, height));
+    const QRect wanted(stored.left, stored.top, width, height);
+    // A screen unplugged or made smaller since leaves the window where nobody sees it: it opens
+    // where it can be reached, and the stored place stays until the user moves the window.
+    const QRect reachable = WindowPlacement::Reachable(wanted, Platform::AvailableScreenRects());
+    m_mainWindow->PlaceFrame(reachable, reachable != wanted);
 }
 
 bool CNavigatorApp::OnIdle(int count) {

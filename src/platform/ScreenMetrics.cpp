@@ -14,4 +14,13 @@ QRect VirtualScreenRect() {
     return all;
 }
 
+QList<QRect> AvailableScreenRects() {
+    QList<QRect> rects;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return rects;
+    for (const QScreen* screen : QGuiApplication::screens())
+        rects.append(screen->availableGeometry());
+    return rects;
+}
+
 } // namespace Platform

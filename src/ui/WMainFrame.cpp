@@ -260,8 +260,9 @@ QMenu* WMainFrame::DropDownMenu(int commandId) const {
     return m_menus.value(commandId);
 }
 
-void WMainFrame::PlaceFrame(const QRect& outer) {
+void WMainFrame::PlaceFrame(const QRect& outer, bool awayFromStored) {
     m_placedSize = outer.size();
+    m_placedAway = awayFromStored ? std::optional(outer) : std::nullopt;
     move(outer.topLeft()); // a window's position is that of its frame
     FitToPlacedSize();
 }
@@ -435,8 +436,16 @@ void WMainFrame::RecordPosition() {
     // A minimised or maximised window keeps the place it will return to.
     if (!m_trackPosition || isMinimized() || isMaximized() || isFullScreen())
         return;
+    const QRect frame = frameGeometry();
+    if (m_placedAway) {
+        // Fitting the inside to the decorations changes the size alone.
+        const bool fitting = m_placedSize && frame.topLeft() == m_placedAway->topLeft();
+        if (frame == *m_placedAway || fitting)
+            return;
+        m_placedAway.reset();
+    }
     NavigatorSettings* settings = NavigatorSettings::Instance();
-    const WindowRect position = WindowRect::FromGeometry(frameGeometry());
+    const WindowRect position = WindowRect::FromGeometry(frame);
     if (settings->GetApplicationPosition() != position)
         settings->SetApplicationPosition(position);
 }

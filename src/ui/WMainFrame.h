@@ -41,8 +41,9 @@ public:
 
     // Places the window by its outer rectangle, decorations included. The decorations are
     // known only once the window is shown (under a window manager, once it has framed it), so
-    // the inside is fitted to the outer size again when they become known.
-    void PlaceFrame(const QRect& outer);
+    // the inside is fitted to the outer size again when they become known. A window placed
+    // away from its stored place leaves that place stored until the user moves or resizes it.
+    void PlaceFrame(const QRect& outer, bool awayFromStored = false);
     // With tracking on, the outer rectangle goes to the settings now and after every move or
     // resize of the normal window.
     void SetTrackPosition(bool track);
@@ -116,6 +117,8 @@ private:
     bool m_trackPosition = false;
     // The outer size asked for, until the decorations are known.
     std::optional<QSize> m_placedSize;
+    // Where the window was placed instead of its stored place, until it leaves it.
+    std::optional<QRect> m_placedAway;
     QTimer m_bubbleTimer;
     bool m_bubblePending = false;
     CloseState m_closeState = CloseState::Open;

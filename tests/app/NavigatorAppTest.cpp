@@ -1,4 +1,5 @@
 #include "app/CNavigatorApp.h"
+#include "app/WindowPlacement.h"
 #include "catalog/IDataStoreService.h"
 #include "dataexchange/WProperties.h"
 #include "libs/toolwell/CHarborUtils.h"
@@ -74,6 +75,10 @@ TEST_F(NavigatorAppTest, TheWindowStartsAtItsStoredPlaceOrTheDefaultOneAndKeepsI
         {u"applicationposition|30,40,0,500|",
          {30, 40, 280, 500},
          u"applicationposition|30,40,280,500|"},
+        // Half off the test's 800 by 800 screen: moved back, and stored as it was.
+        {u"applicationposition|750,100,280,650|",
+         {520, 100, 280, 650},
+         u"applicationposition|750,100,280,650|"},
     };
     for (const auto& [stored, expected, written] : cases) {
         if (stored)
@@ -90,6 +95,53 @@ TEST_F(NavigatorAppTest, TheWindowStartsAtItsStoredPlaceOrTheDefaultOneAndKeepsI
         EXPECT_TRUE(ReadSettings().startsWith(QString::fromUtf16(written)))
             << ReadSettings().toStdString();
         ResetSingletons();
+    }
+}
+
+TEST_F(NavigatorAppTest, AWindowMovedBackOntoTheScreenIsStoredOnceTheUserMovesIt) {
+    NavigatorSettings::Instance()->SetApplicationPosition({750, 100, 1030, 750});
+    NavigatorSettings::Instance()->Save();
+    ResetSingletons();
+    CNavigatorApp app({u"ambrel-navigator"_s});
+    ASSERT_TRUE(app.InitInstance());
+    app.OnIdle(0);
+    NavigatorSettings* settings = NavigatorSettings::Instance();
+    EXPECT_EQ(settings->GetApplicationPosition(), (WindowRect{750, 100, 1030, 750}));
+    app.MainWindow()->move(100, 50);
+    EXPECT_EQ(settings->GetApplicationPosition(), (WindowRect{100, 50, 380, 700}));
+    delete app.MainWindow();
+    app.ExitInstance();
+}
+
+TEST(WindowPlacementTest, AWindowKeepsItsSizeAndItsPlaceWhileItsTitleBarCanBeReached) {
+    const QRect wide(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1280, 720);
+    const struct {
+        QRect window;
+        QList<QRect> screens;
+        QRect placed;
+    } cases[] = {
+        {{100, 100, 280, 650}, {wide}, {100, 100, 280, 650}},
+        // 100 pixels of the title bar are enough, on either side.
+        {{1820, 200, 280, 650}, {wide}, {1820, 200, 280, 650}},
+        {{-180, 200, 280, 650}, {wide}, {-180, 200, 280, 650}},
+        {{1821, 200, 280, 650}, {wide}, {1640, 200, 280, 650}},
+        // The title bar above the screen, or below it.
+        {{100, -1, 280, 650}, {wide}, {100, 0, 280, 650}},
+        {{100, 1049, 280, 650}, {wide}, {100, 430, 280, 650}},
+        // The second screen is gone; then it is back but smaller.
+        {{2500, 300, 280, 650}, {wide}, {1640, 300, 280, 650}},
+        {{2000, 800, 400, 300}, {wide, right}, {2000, 420, 400, 300}},
+        {{2000, 100, 400, 300}, {wide, right}, {2000, 100, 400, 300}},
+        // Larger than the screen: its top left corner on the screen's.
+        {{3000, 3000, 2000, 1200}, {wide}, {0, 0, 2000, 1200}},
+        // A screen's panel is not part of it; without screens nothing moves.
+        {{100, 10, 280, 650}, {{0, 30, 1920, 1050}}, {100, 30, 280, 650}},
+        {{5000, 5000, 280, 650}, {}, {5000, 5000, 280, 650}},
+    };
+    for (const auto& [window, screens, placed] : cases) {
+        EXPECT_EQ(WindowPlacement::Reachable(window, screens), placed)
+            << window.x() << "," << window.y();
     }
 }
 
