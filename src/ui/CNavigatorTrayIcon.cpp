@@ -1,26 +1,21 @@
 #include "ui/CNavigatorTrayIcon.h"
 
 #include "app/CCommandRouter.h"
+#include "common/StringTable.h"
 #include "ui/WMainFrame.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QIcon>
 
-namespace {
-
-constexpr int kNewNote = 32769;
-constexpr int kSnapshotToNewNote = 32771;
-constexpr int kOpenDocument = 32774;
-constexpr int kStartPanel = 32793;
-
-} // namespace
-
 CNavigatorTrayIcon::CNavigatorTrayIcon(WMainFrame* frame) : QObject(frame), m_frame(frame) {
-    AddCommand(QStringLiteral("New Note"), kNewNote);
-    AddCommand(QStringLiteral("Take Snapshot to New Note"), kSnapshotToNewNote);
-    AddCommand(QStringLiteral("Open Document"), kOpenDocument);
-    AddCommand(QStringLiteral("Start Panel"), kStartPanel);
+    // The window's own entries: they run from the event loop once the menu has closed, and
+    // follow the command table's enabled state.
+    CCommandRouter* router = m_frame->CommandRouter();
+    for (const int id : {StringId::NewNote, StringId::SnapshotToNewNote, StringId::OpenDocument,
+                         StringId::StartPanel})
+        m_menu.addAction(router->Action(id));
+    router->WatchMenu(&m_menu);
     m_menu.addSeparator();
     connect(m_menu.addAction(QStringLiteral("Show Navigator")), &QAction::triggered, this,
             &CNavigatorTrayIcon::ShowWindow);
@@ -40,20 +35,6 @@ CNavigatorTrayIcon::CNavigatorTrayIcon(WMainFrame* frame) : QObject(frame), m_fr
     // Without a windowing system (offscreen) there is no panel to show it in.
     if (QGuiApplication::platformName() != u"offscreen")
         m_icon.show();
-}
-
-void CNavigatorTrayIcon::AddCommand(const QString& text, int commandId) {
-    QAction* action = m_menu.addAction(text);
-    // Queued, so that the menu (and a tray host waiting for the click's answer) is let go of
-    // before a command opens its dialog.
-    connect(action, &QAction::triggered, this, [this, commandId] {
-        QMetaObject::invokeMethod(
-            this, [this, commandId] { m_frame->CommandRouter()->Execute(commandId); },
-            Qt::QueuedConnection);
-    });
-    connect(&m_menu, &QMenu::aboutToShow, action, [this, action, commandId] {
-        action->setEnabled(m_frame->CommandRouter()->IsEnabled(commandId));
-    });
 }
 
 void CNavigatorTrayIcon::ToggleWindow() {

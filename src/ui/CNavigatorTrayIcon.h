@@ -19,7 +19,6 @@ public:
     void ToggleWindow();
 
 private:
-    void AddCommand(const QString& text, int commandId);
     void ShowWindow();
 
     WMainFrame* m_frame;
