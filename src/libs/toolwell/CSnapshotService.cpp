@@ -163,7 +163,8 @@ void CSnapshotService::SnapshotToNewNote(Done done) {
 }
 
 void CSnapshotService::SnapshotToQm(Done done) {
-    const ReleasePtr<IQmBridge> bridge(GetQmBridge());
+    // Shared with the picture's answer, which may come later.
+    const std::shared_ptr<IQmBridge> bridge(GetQmBridge(), ReleaseDeleter<IQmBridge>());
     if (!bridge) {
         done(E_FAIL);
         return;
@@ -175,12 +176,11 @@ void CSnapshotService::SnapshotToQm(Done done) {
         return;
     }
     TakePicture(
-        [done](const QImage& picture) {
+        [done, bridge](const QImage& picture) {
             const QTemporaryDir folder(QDir::tempPath() +
                                        QStringLiteral("/ambrel-snapshot-XXXXXX"));
             const QString path = SaveToFile(picture, folder);
-            const ReleasePtr<IQmBridge> bridge(GetQmBridge());
-            done(path.isEmpty() || !bridge ? E_FAIL : bridge->SendPictureToQm(path, {}));
+            done(path.isEmpty() ? E_FAIL : bridge->SendPictureToQm(path, {}));
         },
         done);
 }
