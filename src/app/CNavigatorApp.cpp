@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -37,6 +38,8 @@ constexpr int kDefaultWidth = 280;
 constexpr int kDefaultHeight = 650;
 // The most time one idle pass gives to queued messages before the window may answer again.
 constexpr int kMessageSliceMs = 50;
+// A catalog write that failed (a full disk) is tried again after this long.
+constexpr int kCatalogRetryMs = 2000;
 
 QtMessageBox g_messageBox;
 QtWaitCursor g_waitCursor;
@@ -122,6 +125,8 @@ bool CNavigatorApp::StartUp() {
         return false;
     // Without a catalog the navigator still starts; it just has nothing to show.
     m_dataStoreService = CreateDataStoreService(m_dataStoreHost.get());
+    if (m_dataStoreService != nullptr)
+        m_dataStoreService->SetSaveFinishedHandler([this] { OnCatalogWritten(); });
     WNavDS* navigator = WNavDS::Instance();
     navigator->SetDataStoreHost(m_dataStoreHost.get());
     navigator->Initialize();
@@ -210,10 +215,13 @@ void CNavigatorApp::PlaceMainWindow() {
 }
 
 bool CNavigatorApp::OnIdle(int count) {
-    // The tree's rebuild below clears the change flag, so a failed save is remembered here and
-    // tried again at every pass until it works.
-    if ((WNavDS::Instance()->IsChanged() || m_catalogUnsaved) && m_dataStoreService != nullptr)
-        SaveCatalog();
+    // The tree's rebuild below clears the change flag, so a save still owed is remembered here.
+    // The pass only hands the catalog to the writer's thread; it never waits for the write.
+    bool preparingSave = false;
+    if ((WNavDS::Instance()->IsChanged() || m_catalogSaveDue) && m_dataStoreService != nullptr) {
+        preparingSave = m_dataStoreService->BeginSave() == S_FALSE;
+        m_catalogSaveDue = preparingSave;
+    }
     if (!m_mainWindow) {
         QCoreApplication::exit(0);
         return false;
@@ -229,7 +237,7 @@ bool CNavigatorApp::OnIdle(int count) {
     // starts; running them clears them.
     RunStartActions(m_commandLineInfo, m_startActions);
     m_singleInstance->RunHandedOver(m_startActions);
-    return count < 1 || messagesLeft;
+    return count < 1 || messagesLeft || preparingSave;
 }
 
 int CNavigatorApp::ExitInstance() {
@@ -273,7 +281,23 @@ int CNavigatorApp::ExitInstance() {
 }
 
 void CNavigatorApp::SaveCatalog() {
-    m_catalogUnsaved = m_dataStoreService->Save() != S_OK;
+    ReportCatalogSave(m_dataStoreService->Save() == S_OK);
+}
+
+void CNavigatorApp::OnCatalogWritten() {
+    QString reason;
+    UnicodeStringPtr reasonSink(&reason);
+    const bool written = m_dataStoreService->GetSaveError(nullptr, &reasonSink) != S_OK;
+    ReportCatalogSave(written);
+    // Changes made during the write go with the next one; a failed write is tried again a
+    // little later rather than at once, which on a full disk would never stop.
+    if (written)
+        m_catalogSaveDue = true;
+    else
+        QTimer::singleShot(kCatalogRetryMs, this, [this] { m_catalogSaveDue = true; });
+}
+
+void CNavigatorApp::ReportCatalogSave(bool saved) {
     QString path;
     QString reason;
     UnicodeStringPtr pathSink(&path);
@@ -281,7 +305,7 @@ void CNavigatorApp::SaveCatalog() {
     Platform::SaveFailureNotice& notice = Platform::SaveFailureNotice::Instance();
     if (m_dataStoreService->GetSaveError(&pathSink, &reasonSink) == S_OK)
         notice.Failed(Platform::SavedFile::Catalog, path, reason);
-    else if (!m_catalogUnsaved)
+    else if (saved)
         notice.Saved(Platform::SavedFile::Catalog);
 }
 

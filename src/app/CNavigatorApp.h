@@ -57,8 +57,11 @@ private:
     void PlaceMainWindow();
     void ConnectMessageBroker();
     void RunFirstIdleWork();
-    // Writes the catalog; a failure is told to the user and the save tried again later.
+    // Writes the catalog now, after any write under way; a failure is told to the user.
     void SaveCatalog();
+    // A write that the idle pass handed to the writer's thread has ended.
+    void OnCatalogWritten();
+    void ReportCatalogSave(bool saved);
     void ReportSettingsSave(bool saved);
 
     QStringList m_arguments;
@@ -78,6 +81,7 @@ private:
     // broker's bus side underneath, so it goes before the broker.
     std::unique_ptr<CNavigatorWindows> m_windows;
     bool m_firstIdle = true;
-    // The last catalog save failed: the next idle pass tries again.
-    bool m_catalogUnsaved = false;
+    // The next idle pass hands the catalog to the writer, changed or not since the model's
+    // change flag was cleared: after a write, a failed one, or a save still being prepared.
+    bool m_catalogSaveDue = false;
 };

@@ -10,8 +10,16 @@ DataStoreAdapter* g_service = nullptr;
 
 } // namespace
 
+namespace {
+
+// The first save after a load prints every item; it is spread over idle passes of this length.
+constexpr int kPrepareSliceMs = 10;
+
+} // namespace
+
 DataStoreAdapter::DataStoreAdapter(const QString& path, IDataStoreHost* host)
-    : m_store(path, host), m_host(host) {
+    : m_store(path, host), m_host(host),
+      m_writer([this](quint64 changes, const QString& error) { OnWriteFinished(changes, error); }) {
     if (m_host != nullptr)
         m_host->AddRef();
 }
@@ -137,6 +145,7 @@ HRESULT DataStoreAdapter::MoveItem(const QString& id, const QString& newParent) 
 }
 
 HRESULT DataStoreAdapter::Open() {
+    m_writer.WaitUntilDone();
     m_store.Initialize();
     QString path = m_store.Path();
     if (m_host != nullptr && m_host->GetCatalogPath(&path, nullptr) == 0)
@@ -147,11 +156,13 @@ HRESULT DataStoreAdapter::Open() {
 HRESULT DataStoreAdapter::Close() {
     if (!IsServiceOpen())
         return E_FAIL;
+    m_writer.WaitUntilDone();
     m_store.Close();
     return S_OK;
 }
 
 HRESULT DataStoreAdapter::Save() {
+    m_writer.WaitUntilDone();
     m_saveError.clear();
     if (!IsServiceOpen())
         return E_FAIL;
@@ -159,6 +170,32 @@ HRESULT DataStoreAdapter::Save() {
         return S_OK;
     m_saveError = m_store.SaveError();
     return E_FAIL;
+}
+
+HRESULT DataStoreAdapter::BeginSave() {
+    if (!IsServiceOpen())
+        return E_FAIL;
+    if (m_writer.IsBusy() || !m_store.IsModified())
+        return S_OK;
+    if (!m_store.PreparePieces(QDeadlineTimer(kPrepareSliceMs)))
+        return S_FALSE;
+    Brindle::Data::XmlAccess::CatalogSnapshot snapshot;
+    if (!m_store.TakeSnapshot(&snapshot))
+        return E_FAIL;
+    m_writer.Start(std::move(snapshot), m_store.Path());
+    return S_OK;
+}
+
+void DataStoreAdapter::SetSaveFinishedHandler(std::function<void()> handler) {
+    m_saveFinished = std::move(handler);
+}
+
+void DataStoreAdapter::OnWriteFinished(quint64 changes, const QString& error) {
+    m_saveError = error;
+    if (error.isEmpty())
+        m_store.MarkSaved(changes);
+    if (m_saveFinished)
+        m_saveFinished();
 }
 
 HRESULT DataStoreAdapter::GetSaveError(IUnicodeString* path, IUnicodeString* reason) {
@@ -172,6 +209,8 @@ HRESULT DataStoreAdapter::GetSaveError(IUnicodeString* path, IUnicodeString* rea
 }
 
 HRESULT DataStoreAdapter::Suspend() {
+    // While suspended nothing writes the file, not even a write begun before.
+    m_writer.WaitUntilDone();
     m_store.SetSuspended(1);
     return S_OK;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/CatalogWriter.h"
 #include "catalog/IDataStoreService.h"
 #include "catalog/XmlDataStore.h"
 
@@ -27,6 +28,8 @@ public:
     HRESULT Open() override;
     HRESULT Close() override;
     HRESULT Save() override;
+    HRESULT BeginSave() override;
+    void SetSaveFinishedHandler(std::function<void()> handler) override;
     HRESULT GetSaveError(IUnicodeString* path, IUnicodeString* reason) override;
     HRESULT Suspend() override;
     HRESULT Resume() override;
@@ -38,8 +41,12 @@ private:
     bool IsServiceOpen() const;
     HRESULT CreateItemWithProperties(const QString& kind, DataExchange::IProperties* properties,
                                      bool withFolder, IUnicodeString* id);
+    void OnWriteFinished(quint64 changes, const QString& error);
 
     Brindle::Data::XmlAccess::XmlDataStore m_store;
     IDataStoreHost* m_host;
     QString m_saveError;
+    std::function<void()> m_saveFinished;
+    // After the store: a write under way ends before the document goes.
+    Brindle::Data::XmlAccess::CatalogWriter m_writer;
 };

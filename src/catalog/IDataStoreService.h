@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/IUnicodeString.h"
 #include "common/Result.h"
 #include "dataexchange/IDataStoreReporter.h"
@@ -19,7 +21,7 @@ enum enum_DSPublicException {
 // The only door to the catalog. Identifiers are item identifiers or "root" (the Notebook);
 // a null QString stands for a missing argument and answers E_FAIL. Every operation that needs
 // the catalog answers E_FAIL while the catalog is not loaded or the service is suspended.
-// The service never saves by itself: the idle pass calls Save after model changes and
+// The service never saves by itself: the idle pass calls BeginSave after model changes and
 // shut-down calls Shutdown(1).
 class IDataStoreService {
 public:
@@ -61,10 +63,19 @@ public:
     virtual HRESULT Open() = 0;
     virtual HRESULT Close() = 0;
     // Writes the catalog when it changed since it was loaded or last written, and answers S_OK
-    // without writing otherwise; a catalog that failed to load is never written over.
+    // without writing otherwise; a catalog that failed to load is never written over. A write
+    // that BeginSave started is waited for first.
     virtual HRESULT Save() = 0;
-    // After a Save that could not write the file (a full disk, a read-only folder): S_OK, the
-    // catalog file's path and the reason. S_FALSE when the last Save worked or wrote nothing
+    // Hands the catalog, when it changed, to the writer thread and answers at once: S_OK when
+    // it was handed over, when nothing changed, or while a write is under way (the change goes
+    // with the next one); S_FALSE when the first save after the load is still being prepared,
+    // a slice at a time, and wants another call soon; E_FAIL as Save would.
+    virtual HRESULT BeginSave() = 0;
+    // Called on this thread after each write that BeginSave started; GetSaveError then tells
+    // whether it worked.
+    virtual void SetSaveFinishedHandler(std::function<void()> handler) = 0;
+    // After a save that could not write the file (a full disk, a read-only folder): S_OK, the
+    // catalog file's path and the reason. S_FALSE when the last save worked or wrote nothing
     // (suspended, or a catalog that failed to load).
     virtual HRESULT GetSaveError(IUnicodeString* path, IUnicodeString* reason) = 0;
     // While suspended every catalog operation, Save included, answers E_FAIL.

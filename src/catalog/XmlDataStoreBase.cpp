@@ -1,11 +1,8 @@
 #include "catalog/XmlDataStoreBase.h"
 
-#include "platform/FileWrite.h"
-
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <optional>
@@ -39,30 +36,16 @@ bool DepthWithin(const pugi::xml_node& document, int limit) {
     return true;
 }
 
-class SaveFileWriter final : public pugi::xml_writer {
+// Collects the printed text of a node.
+class ByteArrayWriter final : public pugi::xml_writer {
 public:
-    explicit SaveFileWriter(QSaveFile* file) : m_file(file) {}
+    explicit ByteArrayWriter(QByteArray* text) : m_text(text) {}
     void write(const void* data, size_t size) override {
-        if (m_error.isEmpty() &&
-            !Platform::WriteAll(*m_file, static_cast<const char*>(data), static_cast<qint64>(size)))
-            Cancel();
+        m_text->append(static_cast<const char*>(data), static_cast<qsizetype>(size));
     }
-    void Flush() {
-        if (m_error.isEmpty() && !Platform::FlushAll(*m_file))
-            Cancel();
-    }
-    // The first failure's reason: after a cancel the file only says that it was cancelled.
-    const QString& Error() const { return m_error; }
 
 private:
-    void Cancel() {
-        if (m_error.isEmpty())
-            m_error = m_file->errorString();
-        m_file->cancelWriting();
-    }
-
-    QSaveFile* m_file;
-    QString m_error;
+    QByteArray* m_text;
 };
 
 // The file is written as UTF-16, so its declaration must say so whatever it said when read.
@@ -196,7 +179,7 @@ bool XmlDataStoreBase::Initialize() {
     m_document = std::make_unique<pugi::xml_document>();
     m_text.clear();
     m_loadFailed = false;
-    m_modified = false;
+    m_savedChanges = m_changes;
     m_open = 1;
     return m_open == 1;
 }
@@ -205,7 +188,7 @@ bool XmlDataStoreBase::Close() {
     m_document.reset();
     m_text.clear();
     m_loadFailed = false;
-    m_modified = false;
+    m_savedChanges = m_changes;
     m_open = 0;
     return true;
 }
@@ -238,38 +221,57 @@ bool XmlDataStoreBase::LoadFrom(const QString& path) {
         m_text.clear();
     }
     m_loadFailed = !loaded;
-    m_modified = false;
+    m_savedChanges = m_changes;
     return loaded;
 }
 
 bool XmlDataStoreBase::SaveTo(const QString& path) {
     m_saveError.clear();
-    if (path.isEmpty() || !IsSavable())
+    CatalogSnapshot snapshot;
+    if (path.isEmpty() || !TakeSnapshot(&snapshot))
         return false;
-    DeclareUtf16(m_document.get());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_saveError = file.errorString();
+    m_saveError = WriteCatalogFile(snapshot, path);
+    if (!m_saveError.isEmpty())
         return false;
-    }
-    SaveFileWriter writer(&file);
-    m_document->save(writer, "\t", pugi::format_default | pugi::format_write_bom,
-                     pugi::encoding_utf16_le);
-    writer.Flush();
-    if (!file.commit()) {
-        m_saveError = writer.Error().isEmpty() ? file.errorString() : writer.Error();
-        return false;
-    }
     if (path == m_path)
-        m_modified = false;
+        MarkSaved(snapshot.changes);
     return true;
 }
 
 bool XmlDataStoreBase::SaveIfModified() {
     m_saveError.clear();
-    if (!m_modified && IsSavable() && QFileInfo::exists(m_path))
+    if (!IsModified() && IsSavable())
         return true;
     return Save();
+}
+
+bool XmlDataStoreBase::IsModified() const {
+    return m_changes != m_savedChanges || !QFileInfo::exists(m_path);
+}
+
+bool XmlDataStoreBase::TakeSnapshot(CatalogSnapshot* snapshot) {
+    if (!IsSavable())
+        return false;
+    DeclareUtf16(m_document.get());
+    snapshot->pieces.clear();
+    snapshot->changes = m_changes;
+    AppendText(snapshot);
+    return true;
+}
+
+void XmlDataStoreBase::MarkSaved(quint64 changes) {
+    m_savedChanges = changes;
+}
+
+void XmlDataStoreBase::AppendText(CatalogSnapshot* snapshot) {
+    snapshot->pieces.push_back(PrintNode(*m_document, 0));
+}
+
+QByteArray PrintNode(const pugi::xml_node& node, unsigned int depth) {
+    QByteArray text;
+    ByteArrayWriter writer(&text);
+    node.print(writer, "\t", pugi::format_default, pugi::encoding_utf8, depth);
+    return text;
 }
 
 bool XmlDataStoreBase::IsSavable() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog/CatalogSnapshot.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,11 +34,19 @@ public:
     bool Load() { return LoadFrom(m_path); }
     // Writes the whole document as UTF-16 LE with byte-order mark through a temporary file,
     // so a failed write leaves the previous file whole.
-    virtual bool SaveTo(const QString& path);
+    bool SaveTo(const QString& path);
     bool Save() { return SaveTo(m_path); }
     // Save, but only when the document changed since it was loaded or last written to its own
     // file (or that file has gone); an unchanged document answers as saved.
     bool SaveIfModified();
+    // The document changed since it was loaded or last written to its own file, or that file
+    // has gone.
+    bool IsModified() const;
+    // The text Save would write now; false (and nothing made) when the document may not be
+    // saved: closed, or a load failed.
+    bool TakeSnapshot(CatalogSnapshot* snapshot);
+    // A snapshot taken at `changes` reached the store's own file.
+    void MarkSaved(quint64 changes);
     // Why the last save failed to write its file; empty when it worked or wrote nothing.
     const QString& SaveError() const { return m_saveError; }
     virtual bool IsOpen() const;
@@ -48,7 +58,9 @@ public:
 protected:
     pugi::xml_document* MutableDocument() { return m_document.get(); }
     // Every change to the document calls this, so that it reaches the file at the next save.
-    void MarkModified() { m_modified = true; }
+    void MarkModified() { ++m_changes; }
+    // Appends the document's text to the snapshot; the whole document in one piece here.
+    virtual void AppendText(CatalogSnapshot* snapshot);
     // Called once on every freshly parsed document; false refuses it like a malformed file.
     // The default refuses documents nested deeper than kMaxDepth.
     virtual bool AcceptDocument(const pugi::xml_document& document);
@@ -63,8 +75,13 @@ private:
     std::unique_ptr<pugi::xml_document> m_document;
     QString m_path;
     bool m_loadFailed = false;
-    bool m_modified = false;
+    // Changes made since the store opened, and how many of them the file holds.
+    quint64 m_changes = 0;
+    quint64 m_savedChanges = 0;
     QString m_saveError;
 };
+
+// The node's text as the catalog file holds it, tab-indented from depth levels in, in UTF-8.
+QByteArray PrintNode(const pugi::xml_node& node, unsigned int depth);
 
 } // namespace Brindle::Data::XmlAccess

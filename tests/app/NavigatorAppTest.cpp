@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -37,6 +38,18 @@ protected:
     QString ReadSettings() const {
         return QStringDecoder(QStringConverter::Utf16LE).decode(Read(u"NavSettings.dat"_s));
     }
+
+    // Runs idle passes as the event loop would, until `done` holds or five seconds passed.
+    static bool PassUntil(CNavigatorApp& app, const std::function<bool()>& done) {
+        return QTest::qWaitFor(
+            [&] {
+                app.OnIdle(0);
+                return done();
+            },
+            5000);
+    }
+    // Waits for the catalog write that an idle pass began; writes what is still unsaved.
+    static void FinishCatalogWrite() { GetDataStoreService()->Save(); }
 
     static void StartAndEnd() {
         CNavigatorApp app({u"ambrel-navigator"_s});
@@ -211,23 +224,24 @@ TEST_F(NavigatorAppTest, TheIdlePassWritesTheCatalogOnlyAfterItChanged) {
         CNavigatorApp app({u"ambrel-navigator"_s});
         ASSERT_TRUE(app.InitInstance());
         app.OnIdle(0);
+        FinishCatalogWrite();
         EXPECT_EQ(start.Untouched(), QByteArray(open) == "false")
             << "closing an item recorded open is the only change a start makes";
 
         const FileWatch select(catalog);
         WNavDS::Instance()->SelectById(note);
         app.OnIdle(0);
+        FinishCatalogWrite();
         EXPECT_TRUE(select.Untouched()) << "a selection is not a change";
 
         ReleasePtr<DataExchange::IProperties> title(DataExchange::CreateProperties());
         title->SetProperty(u"title"_s, u"Renamed"_s);
         WNavDS::Instance()->UpdateItem(note, title.get(), false);
-        app.OnIdle(0);
-        EXPECT_TRUE(
-            QString(
-                QStringDecoder(QStringConverter::Utf16LE).decode(Read(u"Catalog/catalog.xml"_s)))
-                .contains(u"<title>Renamed</title>"_s))
-            << "the idle pass did not write the catalog";
+        EXPECT_TRUE(PassUntil(app, [&] {
+            return QString(QStringDecoder(QStringConverter::Utf16LE)
+                               .decode(Read(u"Catalog/catalog.xml"_s)))
+                .contains(u"<title>Renamed</title>"_s);
+        })) << "the idle pass did not write the catalog";
         delete app.MainWindow();
         app.ExitInstance();
         ResetSingletons();
@@ -240,6 +254,7 @@ TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntil
     RecordingMessageBox box;
     Platform::SetMessageBox(&box);
     app.OnIdle(0);
+    FinishCatalogWrite();
     const QByteArray catalog = Read(u"Catalog/catalog.xml"_s);
     const QByteArray settings = Read(u"NavSettings.dat"_s);
     ASSERT_FALSE(catalog.isEmpty());
@@ -259,20 +274,22 @@ TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntil
         const FileSizeLimit full(static_cast<rlim_t>(settings.size() / 2));
         for (int round = 0; round < 5; ++round)
             changeAndPass(round);
+        EXPECT_TRUE(PassUntil(app, [&] { return box.shown.size() == 2; }));
+        FinishCatalogWrite();
     }
     EXPECT_EQ(Read(u"Catalog/catalog.xml"_s), catalog);
     EXPECT_EQ(Read(u"NavSettings.dat"_s), settings);
     EXPECT_EQ(QDir(AppDataFolder()).entryList(QDir::Files), QStringList{u"NavSettings.dat"_s});
     ASSERT_EQ(box.shown.size(), 2) << "one message for each file";
-    for (const auto& [index, path] : {std::pair{0, catalogPath}, std::pair{1, settingsPath}}) {
-        EXPECT_TRUE(box.shown[index].text.contains(path)) << box.shown[index].text.toStdString();
-        EXPECT_TRUE(box.shown[index].text.contains(u"File too large"_s));
-    }
+    EXPECT_NE(box.shown[0].text.contains(catalogPath), box.shown[1].text.contains(catalogPath));
+    EXPECT_NE(box.shown[0].text.contains(settingsPath), box.shown[1].text.contains(settingsPath));
+    for (const auto& shown : box.shown)
+        EXPECT_TRUE(shown.text.contains(u"File too large"_s)) << shown.text.toStdString();
     EXPECT_TRUE(NavigatorSettings::Instance()->IsDirty()) << "the settings change was dropped";
 
-    // With room again, the next pass writes both without a new change.
-    app.OnIdle(0);
-    EXPECT_NE(Read(u"Catalog/catalog.xml"_s), catalog) << "the catalog was not tried again";
+    // With room again, a later pass writes both without a new change.
+    EXPECT_TRUE(PassUntil(app, [&] { return Read(u"Catalog/catalog.xml"_s) != catalog; }))
+        << "the catalog was not tried again";
     EXPECT_TRUE(ReadSettings().startsWith(u"applicationposition|14,20,"_s));
 
     // A save that worked lets the next failure be told again.
@@ -280,6 +297,8 @@ TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntil
         const FileSizeLimit full(static_cast<rlim_t>(settings.size() / 2));
         changeAndPass(9);
         changeAndPass(10);
+        EXPECT_TRUE(PassUntil(app, [&] { return box.shown.size() == 4; }));
+        FinishCatalogWrite();
     }
     EXPECT_EQ(box.shown.size(), 4);
     delete app.MainWindow();

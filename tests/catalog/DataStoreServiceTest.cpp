@@ -107,10 +107,17 @@ TEST_F(DataStoreServiceTest, ServiceIsCreatedOnceAndShutdownSaves) {
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(CreateDataStoreService(m_host.get()), service);
 
+    // A change made while a write is under way reaches the file by the shut-down.
     const QString id = Note("kept");
+    int written = 0;
+    service->SetSaveFinishedHandler([&] { ++written; });
+    ASSERT_EQ(service->BeginSave(), S_OK);
+    const QString later = Note("later");
     service->Shutdown(1);
+    EXPECT_EQ(written, 1);
     EXPECT_EQ(GetDataStoreService(), nullptr);
     EXPECT_EQ(Property(id, QStringLiteral("title")), QStringLiteral("kept"));
+    EXPECT_EQ(Property(later, QStringLiteral("title")), QStringLiteral("later"));
 }
 
 TEST_F(DataStoreServiceTest, CreationFillsPropertiesAndMakesOnlyNoteFolders) {

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -304,6 +305,65 @@ TEST_F(XmlDataStoreTest, SavedCatalogIsUtf16AndKeepsEveryCharacter) {
         QString read;
         EXPECT_TRUE(reloaded->ReadProperty(id, name, &read));
         EXPECT_EQ(read, value);
+    }
+}
+
+// Saves reuse the text of items that did not change: after every kind of change the file is
+// still the whole document written afresh, also for catalogs whose layout cannot be split.
+TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
+    const auto fresh = [](const pugi::xml_document& document) {
+        struct Sink : pugi::xml_writer {
+            void write(const void* data, size_t size) override {
+                bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+            }
+            QByteArray bytes;
+        } sink;
+        document.save(sink, "\t", pugi::format_default | pugi::format_write_bom,
+                      pugi::encoding_utf16_le);
+        return sink.bytes;
+    };
+    const QString title = QStringLiteral("title");
+    using Change = std::function<void(XmlDataStore&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"rename", [&](XmlDataStore& s) { s.AddProperty(kA, title, QStringLiteral("<new> & é")); }},
+        {"property removed", [&](XmlDataStore& s) { s.RemoveProperty(kA, title); }},
+        {"properties cleared", [&](XmlDataStore& s) { s.ClearProperties(kB); }},
+        {"properties made", [&](XmlDataStore& s) { s.GetPropertiesNode(kC); }},
+        {"new items",
+         [&](XmlDataStore& s) {
+             s.AddProperty(s.CreateItem(QStringLiteral("note")), title, QStringLiteral("n"));
+             s.CreateItem(QStringLiteral("folder"));
+         }},
+        {"move into a folder", [&](XmlDataStore& s) { s.MoveItem(kB, kC, QString()); }},
+        {"move before", [&](XmlDataStore& s) { s.MoveItem(kB, kRoot, kA); }},
+        {"burst of renames",
+         [&](XmlDataStore& s) {
+             for (int n = 0; n < 200; ++n)
+                 s.AddProperty(n % 2 ? kA : kB, title, QString::number(n));
+         }},
+        {"folder deleted",
+         [&](XmlDataStore& s) {
+             s.MoveItem(kA, kC, QString());
+             s.DeleteItem(kC);
+         }},
+    };
+    const char* const items = "<note uuid=\"A\"><properties><title>a</title></properties></note>"
+                              "<note uuid=\"B\"><properties><open>x</open></properties></note>"
+                              "<folder uuid=\"C\"/>";
+    const QByteArray plain =
+        CatalogText("<child uuidref=\"A\"/><child uuidref=\"B\"/><child uuidref=\"C\"/>", items);
+    QByteArray mixed = plain;
+    mixed.replace("<items>", "<items>text between items").replace("<title>a", "<title>a<b/>");
+    for (const QByteArray& catalog : {plain, mixed}) {
+        WriteCatalog(catalog);
+        auto store = OpenStore();
+        ASSERT_TRUE(store->Save());
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(name);
+            change(*store);
+            ASSERT_TRUE(store->Save());
+            ASSERT_EQ(ReadBytes(m_catalog), fresh(store->Document()));
+        }
     }
 }
 

@@ -267,6 +267,16 @@ protected:
         }
     }
 
+    // A note of the catalog other than `itemId`.
+    QString OtherNote(const Catalog& catalog, const QString& itemId) {
+        std::vector<QString> notes;
+        for (const auto& [id, item] : catalog) {
+            if (item.kind == u"note" && id != itemId)
+                notes.push_back(id);
+        }
+        return notes[std::uniform_int_distribution<size_t>(0, notes.size() - 1)(m_random)];
+    }
+
     static bool Send(CompanionBus& bus, const Change& change) {
         switch (change.kind) {
         case Change::NewNote:
@@ -359,6 +369,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
     int insideSave = 0;
     int beforeStates = 0;
     int afterStates = 0;
+    int bothStates = 0;
     int serial = 0;
     qint64 latencyMs = 60;
     QSet<QByteArray> settingsSeen;
@@ -397,15 +408,29 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
             break;
         }
 
-        // One more change, and a kill somewhere between its arrival and its save's end.
+        // One more change, and a kill somewhere between its arrival and its save's end; every
+        // other round a rename follows while that save may be under way.
         const Change last = MakeChange(*state, ++serial);
+        std::optional<Change> during;
+        if (round % 2 == 1)
+            during = Change{Change::Rename, OtherNote(*state, last.itemId),
+                            u"Renamed during a save %1"_s.arg(serial)};
         bytes = ReadBytes(m_catalogPath);
         const QByteArray settingsBefore = ReadBytes(m_settingsPath);
         settingsSeen.insert(settingsBefore);
+        const auto randomDelay = [&](qint64 upToMs) {
+            const int ms = std::uniform_int_distribution<int>(
+                0, static_cast<int>(std::max<qint64>(10, upToMs)))(m_random);
+            QThread::msleep(static_cast<unsigned long>(ms));
+            return ms;
+        };
         ASSERT_TRUE(Send(bus, last));
-        const int delayMs = std::uniform_int_distribution<int>(
-            0, static_cast<int>(std::max<qint64>(10, latencyMs * 3 / 2)))(m_random);
-        QThread::msleep(static_cast<unsigned long>(delayMs));
+        int delayMs = 0;
+        if (during) {
+            delayMs += randomDelay(latencyMs);
+            ASSERT_TRUE(Send(bus, *during));
+        }
+        delayMs += randomDelay(latencyMs * 3 / 2);
         const qint64 pid = navigator.Process().processId();
         ::kill(static_cast<pid_t>(pid), SIGSTOP);
         insideSave += Reliability::HoldsOpenFileIn(pid, m_catalogFolder, m_catalogPath);
@@ -418,10 +443,17 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
         if (afterKill == bytes) {
             ++beforeStates;
         } else {
-            ASSERT_TRUE(IsChangedBy(*state, *killed, last, m_limit))
+            // The rename sent during the save may be in the file too, but only after the change.
+            Catalog withoutRename = *killed;
+            const auto renamed = during ? withoutRename.find(during->itemId) : withoutRename.end();
+            const bool withRename =
+                renamed != withoutRename.end() && renamed->second.title == during->value;
+            if (withRename)
+                renamed->second.title = state->at(during->itemId).title;
+            ASSERT_TRUE(IsChangedBy(*state, withoutRename, last, m_limit))
                 << "after a kill " << delayMs << " ms into change " << last.kind
                 << " the catalog is neither the one before nor the one after it";
-            ++afterStates;
+            ++(withRename ? bothStates : afterStates);
             state = killed;
         }
 
@@ -449,11 +481,13 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
     EXPECT_EQ(StrayFiles(), QStringList());
 
     Reliability::Report(u"crash during save: %1 kills survived (catalog %2 items; %3 kills "
-                        "inside a catalog save; before-state %4, after-state %5)"_s.arg(kills)
+                        "inside a catalog save; before-state %4, after-state %5, after the change "
+                        "and the rename sent during its save %6)"_s.arg(kills)
                             .arg(QLocale(QLocale::English).toString(kCatalogItems))
                             .arg(insideSave)
                             .arg(beforeStates)
-                            .arg(afterStates));
+                            .arg(afterStates)
+                            .arg(bothStates));
 }
 
 } // namespace

@@ -219,8 +219,9 @@ void DiskFullTest::SavesInTheNavigator(Figures* figures) {
     RecordingMessageBox box;
     Platform::SetMessageBox(&box);
     app.OnIdle(0);
-    const QMap<QString, QByteArray> before = FilesBelow(AppDataFolder());
     IDataStoreService* service = GetDataStoreService();
+    service->Save(); // the first pass's write ends before the disk fills
+    const QMap<QString, QByteArray> before = FilesBelow(AppDataFolder());
     NavigatorSettings* settings = NavigatorSettings::Instance();
     WNavDS* navigator = WNavDS::Instance();
 
@@ -237,6 +238,7 @@ void DiskFullTest::SavesInTheNavigator(Figures* figures) {
             navigator->NewFolder(nullptr);
             app.MainWindow()->move(round, round);
             app.OnIdle(0);
+            service->Save(); // waits for the write the pass handed over, and tries once more
             catalog += service->GetSaveError(nullptr, nullptr) == S_OK ? 1 : 0;
             settingsFailed += settings->IsDirty() && !settings->SaveError().isEmpty() ? 1 : 0;
             QCoreApplication::processEvents(); // the posted messages
