@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace Brindle::Data::XmlAccess {
@@ -190,7 +189,7 @@ bool XmlDataStore::LoadFrom(const QString& path) {
 }
 
 void XmlDataStore::ClearIndexes() {
-    m_pieces.clear();
+    m_pieces.Clear();
     m_itemsByUuid.Clear();
     m_nodesByUuidref.Clear();
     m_items = {};
@@ -281,7 +280,8 @@ bool XmlDataStore::RemoveNode(pugi::xml_node node) {
     if (!node || IsProtected(node))
         return false;
     UnindexSubtree(node);
-    Touch(node);
+    MarkModified();
+    m_pieces.Removing(node);
     return node.parent().remove_child(node);
 }
 
@@ -304,7 +304,9 @@ QString XmlDataStore::CreateItem(const QString& kind) {
         return {};
     }
     child.append_attribute("uuidref") = idText.constData();
-    Touch(child);
+    MarkModified();
+    m_pieces.Inserted(item);
+    m_pieces.Inserted(child);
     IndexSubtree(item);
     IndexSubtree(child);
     return id;
@@ -334,7 +336,7 @@ pugi::xml_node XmlDataStore::GetPropertiesNode(const QString& id) {
     if (!properties) {
         // An empty set changes nothing worth a save, but the item's text must show it.
         properties = item.append_child("properties");
-        ForgetPiece(item);
+        m_pieces.Changed(item);
     }
     return properties;
 }
@@ -503,11 +505,13 @@ bool XmlDataStore::MoveNode(pugi::xml_node source, pugi::xml_node newParent,
     }
     // The node itself moves, so the indexes stay valid; the order of any duplicates is
     // worked out at lookup.
+    m_pieces.Removing(source);
     const bool moved = before && before.parent() == newParent
                            ? static_cast<bool>(newParent.insert_move_before(source, before))
                            : static_cast<bool>(newParent.append_move(source));
+    m_pieces.Inserted(source); // where it went, or back where it stayed
     if (moved)
-        Touch(source);
+        MarkModified();
     return moved;
 }
 
@@ -561,117 +565,16 @@ void XmlDataStore::DeleteOne(const QString& id) {
 
 void XmlDataStore::Touch(pugi::xml_node node) {
     MarkModified();
-    ForgetPiece(node);
-}
-
-void XmlDataStore::ForgetPiece(pugi::xml_node node) {
-    if (const pugi::xml_node piece = PieceOf(node))
-        m_pieces.erase(piece.internal_object());
-}
-
-pugi::xml_node XmlDataStore::PieceOf(pugi::xml_node node) const {
-    if (!m_items)
-        return {};
-    const pugi::xml_node archive = m_items.parent();
-    for (; node; node = node.parent()) {
-        const pugi::xml_node parent = node.parent();
-        if (parent == m_items || (parent == archive && node != m_items))
-            return node;
-    }
-    return {};
-}
-
-namespace {
-
-// An element whose text is its start tag, its children's texts one after another, and its end
-// tag: no text of its own or between its children, which would change how they are indented.
-bool IsSplittable(const pugi::xml_node& element) {
-    if (*element.value() != 0 || !element.first_child())
-        return false;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            return false;
-    }
-    return true;
-}
-
-// The start and end tags of a splittable element as printed at depth: those of a copy with
-// one child standing in for the real ones.
-std::pair<QByteArray, QByteArray> TagsOf(const pugi::xml_node& element, unsigned int depth) {
-    pugi::xml_document scratch;
-    pugi::xml_node copy = scratch.append_child(element.name());
-    for (const pugi::xml_attribute& attribute : element.attributes())
-        copy.append_attribute(attribute.name()) = attribute.value();
-    copy.append_child("x");
-    const QByteArray text = PrintNode(copy, depth);
-    const QByteArray standIn = QByteArray(static_cast<qsizetype>(depth) + 1, '\t') + "<x />\n";
-    const qsizetype at = text.indexOf(standIn);
-    return {text.left(at), text.mid(at + standIn.size())};
-}
-
-} // namespace
-
-bool XmlDataStore::ArePiecesUsable() const {
-    const pugi::xml_node archive = m_items.parent();
-    return m_items && archive.parent() == Document() && IsSplittable(archive);
-}
-
-const QByteArray& XmlDataStore::PieceText(pugi::xml_node piece, unsigned int depth) {
-    auto [entry, made] = m_pieces.try_emplace(piece.internal_object());
-    if (made)
-        entry->second = PrintNode(piece, depth);
-    return entry->second;
+    m_pieces.Changed(node);
 }
 
 bool XmlDataStore::PreparePieces(const QDeadlineTimer& deadline) {
-    if (!ArePiecesUsable() || !IsSplittable(m_items))
-        return true;
-    int printed = 0;
-    for (pugi::xml_node part = m_items.parent().first_child(); part; part = part.next_sibling()) {
-        if (part != m_items)
-            PieceText(part, 1);
-    }
-    for (pugi::xml_node item = m_items.first_child(); item; item = item.next_sibling()) {
-        if (m_pieces.contains(item.internal_object()))
-            continue;
-        // Looking at the clock costs more than printing one item.
-        if (++printed % 64 == 0 && deadline.hasExpired())
-            return false;
-        PieceText(item, 2);
-    }
-    return true;
+    return m_pieces.Prepare(Document(), m_items, m_root, deadline);
 }
 
 void XmlDataStore::AppendText(CatalogSnapshot* snapshot) {
-    if (!ArePiecesUsable()) {
+    if (!m_pieces.AppendText(Document(), m_items, m_root, snapshot))
         XmlDataStoreBase::AppendText(snapshot);
-        return;
-    }
-    const pugi::xml_node archive = m_items.parent();
-    std::vector<QByteArray>& pieces = snapshot->pieces;
-    pieces.reserve(m_pieces.size() + 16);
-    for (pugi::xml_node top = Document().first_child(); top; top = top.next_sibling()) {
-        if (top != archive) {
-            pieces.push_back(PrintNode(top, 0));
-            continue;
-        }
-        auto [open, close] = TagsOf(archive, 0);
-        pieces.push_back(std::move(open));
-        for (pugi::xml_node part = archive.first_child(); part; part = part.next_sibling()) {
-            if (part != m_items) {
-                pieces.push_back(PieceText(part, 1));
-            } else if (!IsSplittable(m_items)) {
-                pieces.push_back(PrintNode(m_items, 1)); // its items' texts would go stale
-            } else {
-                auto [itemsOpen, itemsClose] = TagsOf(m_items, 1);
-                pieces.push_back(std::move(itemsOpen));
-                for (pugi::xml_node item = m_items.first_child(); item; item = item.next_sibling())
-                    pieces.push_back(PieceText(item, 2));
-                pieces.push_back(std::move(itemsClose));
-            }
-        }
-        pieces.push_back(std::move(close));
-    }
 }
 
 } // namespace Brindle::Data::XmlAccess

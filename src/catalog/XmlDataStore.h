@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/CatalogPieces.h"
 #include "catalog/NodeIndex.h"
 #include "catalog/XmlDataStoreBase.h"
 #include "dataexchange/IDataStoreReporter.h"
@@ -14,7 +15,6 @@
 #include <pugixml.hpp>
 
 #include <memory>
-#include <unordered_map>
 
 class IDataStoreHost;
 
@@ -71,9 +71,9 @@ public:
     // Refused (false) for "root" and while the store is closed.
     bool DeleteItem(const QString& id);
 
-    // Prints the parts of the file that a snapshot takes as they are (each item, the
-    // organization) until the deadline; true once all are ready. A snapshot prints whatever is
-    // missing itself, so this only spreads the first one over several calls.
+    // Prints the parts of the file that changed since the last snapshot until the deadline;
+    // true once all are ready. A snapshot prints whatever is missing itself, so this only
+    // spreads the first one after a load over several calls.
     bool PreparePieces(const QDeadlineTimer& deadline);
 
     // Kept for the service, which folds it into its own open test; the store ignores it.
@@ -84,7 +84,7 @@ protected:
     // Checks the depth and builds the indexes in one pass over the document.
     bool AcceptDocument(const pugi::xml_document& document) override;
     // The file's text from the printed pieces, printing only those changed since the last
-    // snapshot: an edit costs the same with a hundred items as with a hundred thousand.
+    // snapshot.
     void AppendText(CatalogSnapshot* snapshot) override;
 
 private:
@@ -98,15 +98,8 @@ private:
     bool RemoveNode(pugi::xml_node node);
     bool MoveNode(pugi::xml_node source, pugi::xml_node newParent, pugi::xml_node before);
     void DeleteOne(const QString& id);
-    // Every change of the document goes through here before or after it is made (before, for
-    // a removal): the piece that holds the node is printed again at the next snapshot.
+    // Every change of the document goes through here before or after it is made.
     void Touch(pugi::xml_node node);
-    void ForgetPiece(pugi::xml_node node);
-    // The item or the part of the archive that holds node; none for the archive, "items" and
-    // what lies outside them, which every snapshot prints anew.
-    pugi::xml_node PieceOf(pugi::xml_node node) const;
-    bool ArePiecesUsable() const;
-    const QByteArray& PieceText(pugi::xml_node piece, unsigned int depth);
 
     int m_suspended = 0;
     IDataStoreHost* m_host;
@@ -118,9 +111,7 @@ private:
     // The variables must outlive the query compiled against them.
     pugi::xpath_variable_set m_variables;
     std::unique_ptr<pugi::xpath_query> m_documentByPath;
-    // The printed text of each piece by its node; a node leaves before it is removed, so a
-    // later node at the same address cannot find its text.
-    std::unordered_map<const void*, QByteArray> m_pieces;
+    CatalogPieces m_pieces;
 };
 
 } // namespace Brindle::Data::XmlAccess

@@ -35,6 +35,19 @@ QStringList ElementNames(const pugi::xml_node& parent) {
     return names;
 }
 
+// The document as one save of it all would write it.
+QByteArray FreshText(const pugi::xml_document& document) {
+    struct Sink : pugi::xml_writer {
+        void write(const void* data, size_t size) override {
+            bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+        }
+        QByteArray bytes;
+    } sink;
+    document.save(sink, "\t", pugi::format_default | pugi::format_write_bom,
+                  pugi::encoding_utf16_le);
+    return sink.bytes;
+}
+
 class XmlDataStoreTest : public AmbrelTest {
 protected:
     void SetUp() override {
@@ -311,17 +324,6 @@ TEST_F(XmlDataStoreTest, SavedCatalogIsUtf16AndKeepsEveryCharacter) {
 // Saves reuse the text of items that did not change: after every kind of change the file is
 // still the whole document written afresh, also for catalogs whose layout cannot be split.
 TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
-    const auto fresh = [](const pugi::xml_document& document) {
-        struct Sink : pugi::xml_writer {
-            void write(const void* data, size_t size) override {
-                bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-            }
-            QByteArray bytes;
-        } sink;
-        document.save(sink, "\t", pugi::format_default | pugi::format_write_bom,
-                      pugi::encoding_utf16_le);
-        return sink.bytes;
-    };
     const QString title = QStringLiteral("title");
     using Change = std::function<void(XmlDataStore&)>;
     const std::vector<std::pair<const char*, Change>> changes = {
@@ -362,7 +364,7 @@ TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
             SCOPED_TRACE(name);
             change(*store);
             ASSERT_TRUE(store->Save());
-            ASSERT_EQ(ReadBytes(m_catalog), fresh(store->Document()));
+            ASSERT_EQ(ReadBytes(m_catalog), FreshText(store->Document()));
         }
     }
 }
@@ -411,8 +413,9 @@ TEST_F(XmlDataStoreTest, LargeUtf16CatalogReadsBackEveryCharacter) {
     EXPECT_EQ(Children(*store, kRoot), QStringList{kA});
 }
 
-// The indexes must answer exactly what the catalog's XPath queries answer, whatever sequence
-// of edits came before, on a hand-edited file with duplicates and a reference to A inside A.
+// The indexes must answer exactly what the catalog's XPath queries answer, and a save must write
+// the whole document, whatever sequence of edits came before, on a hand-edited file with
+// duplicates and a reference to A inside A.
 TEST_F(XmlDataStoreTest, IndexesAnswerAsTheXPathQueriesAfterRandomEdits) {
     WriteCatalog(
         CatalogText("<child uuidref=\"A\"><child uuidref=\"B\"/><child uuidref=\"A\"/>"
@@ -461,6 +464,10 @@ TEST_F(XmlDataStoreTest, IndexesAnswerAsTheXPathQueriesAfterRandomEdits) {
         }
         for (int i = 0; i < 12; ++i)
             verify(pick(ids));
+        if (step % 100 == 99) {
+            ASSERT_TRUE(store->Save());
+            ASSERT_EQ(ReadBytes(m_catalog), FreshText(store->Document())) << step;
+        }
     }
     for (const QString& id : ids)
         verify(id);
