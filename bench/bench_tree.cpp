@@ -1,6 +1,7 @@
 // Timings of the navigator tree over generated notebooks: the first window with the whole
-// tree, and the idle pass after one change. The peak memory of the process is reported with
-// the largest notebook.
+// tree, the idle pass after one change, and edits as the main thread sees them (the change,
+// the catalog handed to its writer and the tree's idle pass). The peak memory of the process
+// is reported with the largest notebook.
 
 #include "CatalogGenerator.h"
 
@@ -12,11 +13,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/RecordingProcessLauncher.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -110,9 +117,137 @@ void BM_TreeRebuildAfterMove(benchmark::State& state) {
     ReportPeakMemory(state);
 }
 
+// The main thread's idle pass as the navigator runs it: a changed catalog (or one whose last
+// write ended) is handed to the writer, then the tree follows. Counts the writes that ended.
+class EditPass {
+public:
+    explicit EditPass(WNavigatorTree& tree) : m_tree(tree), m_service(GetDataStoreService()) {
+        m_service->SetSaveFinishedHandler([this] {
+            ++m_writes;
+            m_due = true;
+        });
+    }
+    ~EditPass() { m_service->SetSaveFinishedHandler({}); }
+
+    void Run() {
+        if (WNavDS::Instance()->IsChanged() || m_due)
+            m_due = m_service->BeginSave() == S_FALSE;
+        IdlePassAndPaint(m_tree);
+    }
+    // Passes until the file holds every change, as the event loop would run them.
+    void Settle() {
+        do {
+            m_service->Save();
+            Run();
+        } while (m_due || WNavDS::Instance()->IsChanged());
+    }
+    int Writes() const { return m_writes; }
+
+private:
+    WNavigatorTree& m_tree;
+    IDataStoreService* m_service;
+    bool m_due = false;
+    int m_writes = 0;
+};
+
+using Edit = std::function<void(WNavDS*, const Bench::GeneratedCatalog&, int turn)>;
+
+// One edit of a kind and the idle pass after it, timed together; the write runs meanwhile on
+// its own thread and is waited for untimed.
+void EditAndPass(benchmark::State& state, const Edit& edit) {
+    const Bench::GeneratedCatalog& catalog =
+        Bench::PrepareCatalog(static_cast<int>(state.range(0)));
+    WNavDS* model = ModelFor(catalog);
+    std::unique_ptr<WNavigatorTree> tree = FilledTree(model);
+    EditPass pass(*tree);
+    pass.Settle();
+    int turn = 0;
+    for (auto _ : state) {
+        edit(model, catalog, ++turn);
+        pass.Run();
+        state.PauseTiming();
+        pass.Settle();
+        state.ResumeTiming();
+    }
+    ReportPeakMemory(state);
+}
+
+void Rename(WNavDS* model, const Bench::GeneratedCatalog& catalog, int turn) {
+    ReleasePtr<DataExchange::IProperties> set(DataExchange::CreateProperties());
+    set->SetProperty(QStringLiteral("title"), QStringLiteral("Title %1").arg(turn));
+    model->UpdateItem(catalog.notes[static_cast<std::size_t>(turn) % catalog.notes.size()],
+                      set.get(), false);
+}
+
+const Edit kEdits[] = {
+    Rename,
+    [](WNavDS* model, const Bench::GeneratedCatalog&, int) { model->NewNote(nullptr, nullptr); },
+    [](WNavDS* model, const Bench::GeneratedCatalog& catalog, int turn) {
+        model->MoveItemTo(model->FindItem(catalog.notes[catalog.notes.size() / 3]),
+                          model->FindItem(catalog.folders[static_cast<std::size_t>(turn % 2)]));
+    },
+    [](WNavDS* model, const Bench::GeneratedCatalog& catalog, int turn) {
+        model->SelectById(catalog.notes[static_cast<std::size_t>(turn) * 7 % catalog.notes.size()]);
+        model->DeleteSelected();
+    },
+    [](WNavDS* model, const Bench::GeneratedCatalog& catalog, int turn) {
+        const QString path = catalog.appDataFolder + QStringLiteral("/linked %1.pdf").arg(turn);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("%PDF-1.4\n%%EOF\n");
+        file.close();
+        model->LinkDocument(path, false);
+    },
+};
+const char* const kEditNames[] = {"Rename", "NewNote", "Move", "Delete", "Link"};
+
+// A thousand renames arriving one after another, each followed by an idle pass: the longest
+// pass, how often the file was written, and how long until it held the last title.
+void BM_RenameBurst(benchmark::State& state) {
+    const Bench::GeneratedCatalog& catalog =
+        Bench::PrepareCatalog(static_cast<int>(state.range(0)));
+    WNavDS* model = ModelFor(catalog);
+    std::unique_ptr<WNavigatorTree> tree = FilledTree(model);
+    EditPass pass(*tree);
+    pass.Settle();
+    int turn = 0;
+    double longestMs = 0;
+    double settleMs = 0;
+    const int writesBefore = pass.Writes();
+    for (auto _ : state) {
+        for (int rename = 0; rename < 1000; ++rename) {
+            QElapsedTimer timer;
+            timer.start();
+            Rename(model, catalog, ++turn);
+            pass.Run();
+            longestMs = std::max(longestMs, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        QElapsedTimer settle;
+        settle.start();
+        pass.Settle();
+        settleMs = static_cast<double>(settle.nsecsElapsed()) / 1e6;
+    }
+    state.counters["longest_pass_ms"] = longestMs;
+    state.counters["writes_per_burst"] =
+        static_cast<double>(pass.Writes() - writesBefore) / static_cast<double>(state.iterations());
+    state.counters["on_disk_after_ms"] = settleMs;
+}
+
 BENCHMARK(BM_TreeFirstWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRebuildAfterChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRebuildAfterMove)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+const bool kEditsRegistered = [] {
+    for (std::size_t kind = 0; kind < std::size(kEdits); ++kind) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_EditAndPass/") + kEditNames[kind]).c_str(),
+            [kind](benchmark::State& state) { EditAndPass(state, kEdits[kind]); })
+            ->Arg(100000)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+BENCHMARK(BM_RenameBurst)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -122,6 +257,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    RecordingProcessLauncher launcher; // opening a note or document starts nothing
+    Platform::SetProcessLauncher(&launcher);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     WNavDS::DestroyInstance();
