@@ -31,6 +31,8 @@ void CSearchHitDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // The row's background and focus as the style draws them, the content drawn here.
     base.text.clear();
     base.icon = QIcon();
+    // The selected row stands out by itself; the style's focus frame would hug an empty text.
+    base.state &= ~QStyle::State_HasFocus;
     style->drawControl(QStyle::CE_ItemViewItem, &base, painter, base.widget);
 
     const bool selected = option.state.testFlag(QStyle::State_Selected);

@@ -199,7 +199,7 @@ void WMainFrame::CreateCentre() {
     auto* progress = new QLabel(centre);
     progress->setObjectName(QStringLiteral("SearchProgress"));
     progress->setContentsMargins(4, 1, 4, 1);
-    progress->setEnabled(false); // the dimmed text of a status, not a control
+    progress->setForegroundRole(QPalette::PlaceholderText); // a status, quieter than a control
     layout->addWidget(progress);
     auto* pages = new QStackedWidget(centre);
     pages->addWidget(m_tree);
