@@ -17,6 +17,9 @@
 
 namespace {
 
+// The Rename entries of the folder, document and note menus.
+const QList<int> kRenameCommands{32857, 32874, 32893};
+
 QString ProgressText(const SearchProgress& progress) {
     if (progress.total < 0)
         return QStringLiteral("Indexing\u2026");
@@ -170,7 +173,9 @@ void CNavigatorSearch::ShowMenu(const QString& itemId, const QPoint& globalPos) 
     else
         menu->addSeparator();
     QAction* show = menu->addAction(QStringLiteral("Show in tree"));
-    if (menu->exec(globalPos) == show)
+    QAction* chosen = menu->exec(globalPos);
+    // Rename edits the title in place, in the tree; the command runs once the menu is gone.
+    if (chosen == show || (chosen != nullptr && kRenameCommands.contains(chosen->data().toInt())))
         ShowInTree(itemId);
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -71,8 +72,8 @@ protected:
     }
     QPoint RowCentre(int row) const { return results->visualItemRect(results->item(row)).center(); }
     // Right-clicks the row; answers the command ids of its menu (submenus included), after
-    // choosing the entry with the text, when one is given.
-    QList<int> RowMenu(int row, const QString& choose = {}) {
+    // choosing the entry with the command id ("Show in tree": 0), when one is given.
+    QList<int> RowMenu(int row, int choose = -1) {
         QList<int> ids;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -85,10 +86,10 @@ protected:
                     pending = action->menu()->actions() + pending;
                 else if (!action->isSeparator())
                     ids.append(action->data().toInt());
-                if (action->text() == choose)
+                if (action->data().toInt() == choose && !action->isSeparator())
                     menu->setActiveAction(action);
             }
-            QTest::keyClick(menu, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+            QTest::keyClick(menu, choose < 0 ? Qt::Key_Escape : Qt::Key_Return);
         });
         const QPoint at = RowCentre(row);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, results->viewport()->mapToGlobal(at));
@@ -142,7 +143,7 @@ TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) 
     EXPECT_TRUE(Item(budget)->IsOpen());
 
     // The note's own tree menu, then the way to the tree.
-    EXPECT_EQ(RowMenu(0, u"Show in tree"_s),
+    EXPECT_EQ(RowMenu(0, 0),
               (QList<int>{32890, 32891, 32893, 32892, 32896, 32895, 32923, 32897, 0}));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(frame->Tree()->isVisible());
@@ -154,6 +155,19 @@ TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) 
     QTest::keyClick(frame->Tree(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(frame->Tree()->hasFocus());
+
+    // Rename from a row edits the title where the tree shows it.
+    Type(u"2027"_s);
+    RowMenu(0, 32893);
+    EXPECT_TRUE(frame->Tree()->isVisible());
+    const auto editedTitle = [this] {
+        for (auto* editor : frame->Tree()->viewport()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible())
+                return editor->text();
+        }
+        return QString();
+    };
+    QTRY_COMPARE(editedTitle(), u"Budget 2027"_s);
 }
 
 TEST_F(SearchTest, DeletedItemsAreListedOnlyWhenTheMenuAsksAndTheirRowsSaySo) {
