@@ -29,6 +29,15 @@ QString ProgressText(const SearchProgress& progress) {
         .arg(english.toString(progress.indexed), english.toString(progress.total));
 }
 
+// Notes the closed folders above the item, which selecting it opens.
+void NoteClosedAbove(const NavListItemData* item, QSet<QString>* closed) {
+    for (const NavListItemData* folder = item != nullptr ? item->GetParent() : nullptr;
+         folder != nullptr; folder = folder->GetParent()) {
+        if (!folder->IsExpanded())
+            closed->insert(folder->GetItemId());
+    }
+}
+
 } // namespace
 
 CNavigatorSearch::CNavigatorSearch(CSearchField* field, QLabel* progress,
@@ -83,13 +92,10 @@ void CNavigatorSearch::RunQuery(const QString& query) {
         return;
     }
     if (!ShowsResults()) {
-        const WNavDS* model = WNavDS::Instance();
         TreeState state;
-        if (const NavListItemData* selected = model->GetSelected())
+        if (const NavListItemData* selected = WNavDS::Instance()->GetSelected()) {
             state.selectedId = selected->GetItemId();
-        for (const auto& record : model->GetItems()) {
-            if (record->GetKind() == ItemKindFolder && record->IsExpanded())
-                state.expanded.insert(record->GetItemId());
+            NoteClosedAbove(selected, &state.closed);
         }
         m_treeState = std::move(state);
     }
@@ -124,20 +130,19 @@ void CNavigatorSearch::ShowTree(bool restore) {
     WNavDS* model = WNavDS::Instance();
     if (!state->selectedId.isEmpty() && model->FindItem(state->selectedId) != nullptr)
         model->SelectById(state->selectedId);
-    // Selecting the hits opened the folders above them.
-    for (const auto& record : model->GetItems()) {
-        if (record->GetKind() != ItemKindFolder)
-            continue;
-        const bool expanded = state->expanded.contains(record->GetItemId());
-        if (record->IsExpanded() != expanded)
-            model->SetExpanded(record.get(), expanded);
+    for (const QString& folderId : std::as_const(state->closed)) {
+        if (NavListItemData* folder = model->FindItem(folderId); folder && folder->IsExpanded())
+            model->SetExpanded(folder, false);
     }
 }
 
 void CNavigatorSearch::SelectHit(const QString& itemId) {
-    if (m_treeState)
+    WNavDS* model = WNavDS::Instance();
+    if (m_treeState) {
         m_treeState->touched = true;
-    WNavDS::Instance()->SelectById(itemId);
+        NoteClosedAbove(model->FindItem(itemId), &m_treeState->closed);
+    }
+    model->SelectById(itemId);
 }
 
 void CNavigatorSearch::Open(const QString& itemId) {

@@ -45,7 +45,9 @@ private:
     // The tree as the user left it for the search.
     struct TreeState {
         QString selectedId;
-        QSet<QString> expanded;
+        // The folders that selecting an item opens: those above the selection the user had
+        // closed, and those that selecting the hits opened.
+        QSet<QString> closed;
         // A hit was selected in the data source since.
         bool touched = false;
     };

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextDocumentFragment>
 
 CSearchResultList::CSearchResultList(QWidget* parent) : QListWidget(parent) {
@@ -87,4 +88,16 @@ void CSearchResultList::contextMenuEvent(QContextMenuEvent* event) {
         return;
     setCurrentItem(hit);
     Q_EMIT MenuRequested(hit->data(ItemIdRole).toString(), at);
+}
+
+void CSearchResultList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() > 0)
+        return;
+    // An empty list would look like a search still under way.
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QStringLiteral("No items found"));
 }
