@@ -517,6 +517,10 @@ WNavigatorTree::ContextMenu WNavigatorTree::ContextMenuFor(const QString& itemId
     }
 }
 
+std::unique_ptr<QMenu> WNavigatorTree::MenuFor(const QString& itemId) {
+    return BuildMenu(ContextMenuFor(itemId));
+}
+
 std::unique_ptr<QMenu> WNavigatorTree::BuildMenu(ContextMenu which) {
     if (!m_router)
         return nullptr;

@@ -76,6 +76,8 @@ public:
     QTreeWidgetItem* ItemOf(const QString& itemId) const;
     // The context menu for the item with this identifier.
     ContextMenu ContextMenuFor(const QString& itemId) const;
+    // That context menu, its entries acting on the selection; null for an item without one.
+    std::unique_ptr<QMenu> MenuFor(const QString& itemId);
 
     bool IsDragging() const { return m_dragging; }
     const CTreeInsertionLine& InsertionLine() const { return m_insertionLine; }

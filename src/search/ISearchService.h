@@ -17,11 +17,12 @@ struct SearchHit {
 };
 
 // How far the index has come. While indexed is below total the first indexing (or a rebuild
-// of a damaged index) is under way, and queries answer from what is indexed so far.
+// of a damaged index) is under way, and queries answer from what is indexed so far. A total
+// below zero: the notes are still being counted.
 struct SearchProgress {
     int indexed = 0;
     int total = 0;
-    bool Busy() const { return indexed < total; }
+    bool Busy() const { return total < 0 || indexed < total; }
 };
 
 // Finds items of the notebook by their titles and their text. Lives on the user-interface

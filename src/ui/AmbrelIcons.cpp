@@ -73,4 +73,8 @@ QIcon CommandImage(int commandId) {
     return {};
 }
 
+QIcon SearchImage() {
+    return QIcon::fromTheme(QStringLiteral("edit-find"), ResourceIcon("commands", "search"));
+}
+
 } // namespace AmbrelIcons

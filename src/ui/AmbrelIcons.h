@@ -17,4 +17,7 @@ QIcon TreeImage(int index);
 // without one.
 QIcon CommandImage(int commandId);
 
+// The picture of the search field, which opens the field's menu.
+QIcon SearchImage();
+
 } // namespace AmbrelIcons

@@ -16,15 +16,21 @@
 #include "ui/AmbrelIcons.h"
 #include "ui/CMsgCenterDlgBar.h"
 #include "ui/CNavigatorCustomToolbar.h"
+#include "ui/CNavigatorSearch.h"
 #include "ui/CNavigatorTrayIcon.h"
+#include "ui/CSearchField.h"
+#include "ui/CSearchResultList.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <vector>
@@ -75,7 +81,7 @@ WMainFrame::WMainFrame(QWidget* parent) : QMainWindow(parent), m_router(new CCom
 
     m_tree = new WNavigatorTree(this);
     m_tree->SetCommandRouter(m_router);
-    setCentralWidget(m_tree);
+    CreateCentre();
     CNavigatorCommands::Register(*m_router, m_tree);
     CreateToolbars();
 
@@ -181,6 +187,31 @@ void WMainFrame::CreateToolbars() {
     // The first line of the bottom area is the lowest: the message centre goes below.
     CreateMessageCentreBar();
     addToolBar(Qt::BottomToolBarArea, m_documentToolbar);
+}
+
+void WMainFrame::CreateCentre() {
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_searchField = new CSearchField(centre);
+    layout->addWidget(m_searchField);
+    auto* progress = new QLabel(centre);
+    progress->setObjectName(QStringLiteral("SearchProgress"));
+    progress->setContentsMargins(4, 1, 4, 1);
+    progress->setForegroundRole(QPalette::PlaceholderText); // a status, quieter than a control
+    layout->addWidget(progress);
+    auto* pages = new QStackedWidget(centre);
+    pages->addWidget(m_tree);
+    m_searchResults = new CSearchResultList(pages);
+    pages->addWidget(m_searchResults);
+    layout->addWidget(pages, 1);
+    setCentralWidget(centre);
+    m_search = new CNavigatorSearch(m_searchField, progress, m_searchResults, pages, m_tree);
+}
+
+void WMainFrame::SetSearchService(ISearchService* service) {
+    m_search->SetService(service);
 }
 
 QAction* WMainFrame::ButtonAction(int commandId) {

@@ -12,6 +12,10 @@
 
 class CCommandRouter;
 class CMsgCenterDlgBar;
+class CNavigatorSearch;
+class CSearchField;
+class CSearchResultList;
+class ISearchService;
 class CNavigatorCustomToolbar;
 class CNavigatorTrayIcon;
 class QAction;
@@ -25,9 +29,10 @@ class ThemedToolbar;
 }
 
 // The navigator's main window: from top to bottom the main toolbar, the custom toolbar, the
-// tree, the document toolbar and, where the utility engine offers it, the message centre bar.
-// Every button and menu entry runs through the command router the frame owns. It applies the
-// window options of the settings and, once tracking is on, writes its moves and resizes to them.
+// search field (with a search service), the tree or the search results, the document toolbar and,
+// where the utility engine offers it, the message centre bar. Every button and menu entry runs
+// through the command router the frame owns. It applies the window options of the settings and,
+// once tracking is on, writes its moves and resizes to them.
 class WMainFrame final : public QMainWindow, public ISettingsWindow {
     Q_OBJECT
 public:
@@ -52,6 +57,9 @@ public:
     void OnIdleWork();
     // Starts in-place editing of the selected item's name.
     void EditSelectedLabel();
+    // Null: no search, and no search field. The service must outlive the window or be
+    // replaced before it goes.
+    void SetSearchService(ISearchService* service);
 
     // The start-up bubble comes after the delay, once the window is active (see
     // OnBubbleTimer).
@@ -68,6 +76,9 @@ public:
 
     CCommandRouter* CommandRouter() const { return m_router; }
     WNavigatorTree* Tree() const { return m_tree; }
+    CSearchField* SearchField() const { return m_searchField; }
+    CSearchResultList* SearchResults() const { return m_searchResults; }
+    CNavigatorSearch* Search() const { return m_search; }
     BrindleTheming::ThemedToolbar* MainToolbar() const { return m_mainToolbar; }
     CNavigatorCustomToolbar* CustomToolbar() const { return m_customToolbar; }
     BrindleTheming::ThemedToolbar* DocumentToolbar() const { return m_documentToolbar; }
@@ -94,6 +105,8 @@ private:
 
     void CreateToolbars();
     void CreateMessageCentreBar();
+    // The search field above the tree and the result list that takes the tree's place.
+    void CreateCentre();
     // The command's shared entry with its picture, as a toolbar button shows it.
     QAction* ButtonAction(int commandId);
     void AddButton(QToolBar* toolbar, int commandId);
@@ -112,6 +125,9 @@ private:
     CMsgCenterDlgBar* m_messageCentreBar = nullptr;
     CNavigatorTrayIcon* m_trayIcon = nullptr;
     WNavigatorTree* m_tree = nullptr;
+    CSearchField* m_searchField = nullptr;
+    CSearchResultList* m_searchResults = nullptr;
+    CNavigatorSearch* m_search = nullptr;
     QHash<int, QMenu*> m_menus;
 
     bool m_trackPosition = false;

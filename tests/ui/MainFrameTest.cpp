@@ -8,8 +8,10 @@
 #include "settings/NavigatorSettings.h"
 #include "support/AmbrelTest.h"
 #include "support/FakeHarborUtils.h"
+#include "support/FakeSearchService.h"
 #include "ui/CMsgCenterDlgBar.h"
 #include "ui/CNavigatorCustomToolbar.h"
+#include "ui/CSearchField.h"
 #include "ui/WMainFrame.h"
 
 #include <QAccessible>
@@ -80,24 +82,34 @@ protected:
     }
 
     FakeHarborUtils utils;
+    FakeSearchService search;
     std::unique_ptr<WMainFrame> frame;
 };
 
 TEST_F(MainFrameTest, BarsStackInOrderWithTheRightHandGroupsAtTheRightEdgeAtAnyWidth) {
     Show();
+    EXPECT_FALSE(frame->SearchField()->isVisible()) << "a search field without a search";
+    frame->SetSearchService(&search);
+    const auto top = [this](const QWidget* widget) {
+        return widget->mapTo(frame.get(), QPoint()).y();
+    };
     // Neither the user nor the layout makes the client area smaller than its minimum.
     frame->resize(100, 100);
     QApplication::processEvents();
     EXPECT_EQ(frame->size(), QSize(268, 292));
 
-    for (const int width : {280, 900}) {
+    for (const int width : {268, 280, 900}) {
         SCOPED_TRACE(width);
         frame->resize(width, 650);
         QApplication::processEvents();
         const int mainY = frame->MainToolbar()->y();
         EXPECT_LT(mainY, frame->CustomToolbar()->y());
-        EXPECT_LT(frame->CustomToolbar()->y(), frame->Tree()->y());
-        EXPECT_LT(frame->Tree()->y(), frame->DocumentToolbar()->y());
+        EXPECT_LT(frame->CustomToolbar()->y(), top(frame->SearchField()));
+        EXPECT_LT(top(frame->SearchField()), top(frame->Tree()));
+        EXPECT_LT(top(frame->Tree()), frame->DocumentToolbar()->y());
+        const QRect field(frame->SearchField()->mapTo(frame.get(), QPoint()),
+                          frame->SearchField()->size());
+        EXPECT_TRUE(frame->rect().contains(field)) << "the search field does not fit";
         EXPECT_EQ(frame->DocumentToolbar()->geometry().bottom(), frame->rect().bottom())
             << "something lies below the document toolbar";
         EXPECT_EQ(frame->MessageCentreBar(), nullptr);

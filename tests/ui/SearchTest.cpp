@@ -1,0 +1,224 @@
+#include "navigator/NavigatorModelFixture.h"
+
+#include "libs/toolwell/CHarborUtils.h"
+#include "navigator/WNavigatorTree.h"
+#include "settings/NavigatorSettings.h"
+#include "support/FakeHarborUtils.h"
+#include "support/FakeSearchService.h"
+#include "ui/CSearchField.h"
+#include "ui/CSearchResultList.h"
+#include "ui/WMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+class SearchTest : public NavigatorModelFixture {
+protected:
+    void SetUp() override {
+        NavigatorModelFixture::SetUp();
+        SetHarborUtilsForTesting(&utils);
+        folder = Folder();
+        budget = Add(u"note"_s, folder,
+                     {{u"title"_s, u"Budget 2027"_s}, {u"filename"_s, u"note.htm"_s}});
+        WriteFile(u"data/Brindle/Quillmark Ambrel/Catalog/"_s + budget + u"/note.htm"_s, "<p/>");
+        groceries = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Groceries"_s}});
+        oldBudget =
+            Add(u"note"_s, u"root"_s, {{u"title"_s, u"Old budget"_s}, {u"deleted"_s, u"true"_s}});
+        search.hits = {{budget, u"Budget 2027"_s, u"the <b>budget</b> for next year"_s, false},
+                       {oldBudget, u"Old budget"_s, {}, true},
+                       {groceries, u"Groceries"_s, u"milk, bread"_s, false}};
+        model = Load();
+        model->SelectById(groceries);
+        model->SetExpanded(Item(folder), false);
+
+        frame = std::make_unique<WMainFrame>();
+        NavigatorSettings::Instance()->SetFrame(frame.get());
+        frame->SetSearchService(&search);
+        frame->resize(268, 400);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        frame->OnIdleWork();
+        frame->Tree()->setFocus();
+        field = frame->SearchField();
+        results = frame->SearchResults();
+    }
+    void TearDown() override {
+        frame.reset();
+        ReleaseHarborUtilsInterface();
+        NavigatorModelFixture::TearDown();
+    }
+
+    // Types into the field and waits for the list that follows the pause.
+    void Type(const QString& text) {
+        QTest::keyClicks(field, text);
+        QTRY_VERIFY(results->isVisible());
+    }
+    QStringList Titles() const {
+        QStringList titles;
+        for (int row = 0; row < results->count(); ++row)
+            titles.append(results->item(row)->data(Qt::AccessibleTextRole).toString());
+        return titles;
+    }
+    QPoint RowCentre(int row) const { return results->visualItemRect(results->item(row)).center(); }
+    // Right-clicks the row; answers the command ids of its menu (submenus included), after
+    // choosing the entry with the command id ("Show in tree": 0), when one is given.
+    QList<int> RowMenu(int row, int choose = -1) {
+        QList<int> ids;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            QList<QAction*> pending = menu->actions();
+            while (!pending.isEmpty()) {
+                QAction* action = pending.takeFirst();
+                if (action->menu() != nullptr)
+                    pending = action->menu()->actions() + pending;
+                else if (!action->isSeparator())
+                    ids.append(action->data().toInt());
+                if (action->data().toInt() == choose && !action->isSeparator())
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, choose < 0 ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        const QPoint at = RowCentre(row);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, results->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(results->viewport(), &event);
+        // Without a window manager nothing gives the activation back once the menu closed.
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        return ids;
+    }
+
+    FakeHarborUtils utils;
+    FakeSearchService search;
+    WNavDS* model = nullptr;
+    std::unique_ptr<WMainFrame> frame;
+    CSearchField* field = nullptr;
+    CSearchResultList* results = nullptr;
+    QString folder, budget, groceries, oldBudget;
+};
+
+TEST_F(SearchTest, TypingListsTheHitsEnterOpensAndEscapeBringsTheTreeBackAsItWas) {
+    QTest::keyClick(frame->Tree(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->accessibleName(), u"Search notes"_s);
+    EXPECT_EQ(field->placeholderText(), u"Search notes and documents"_s);
+
+    QTest::keyClicks(field, u"budget"_s);
+    EXPECT_TRUE(search.queries.isEmpty()) << "asked before typing paused";
+    QTRY_VERIFY(results->isVisible());
+    EXPECT_EQ(search.queries, QStringList{u"budget"_s});
+    EXPECT_FALSE(frame->Tree()->isVisible());
+    EXPECT_EQ(Titles(), QStringList{u"Budget 2027"_s});
+
+    QTest::keyClick(field, Qt::Key_Down);
+    ASSERT_TRUE(results->hasFocus());
+    QTest::keyClick(results, Qt::Key_Return);
+    EXPECT_TRUE(Item(budget)->IsOpen());
+
+    QTest::keyClick(results, Qt::Key_Escape);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(frame->Tree()->isVisible());
+    EXPECT_TRUE(frame->Tree()->hasFocus());
+    frame->OnIdleWork();
+    EXPECT_EQ(frame->Tree()->currentItem(), frame->Tree()->ItemOf(groceries));
+    EXPECT_FALSE(Item(folder)->IsExpanded());
+    EXPECT_EQ(CatalogValue(folder, u"expanded"_s), u"false"_s);
+}
+
+TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) {
+    Type(u"2027"_s);
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_TRUE(Item(budget)->IsOpen());
+
+    // The note's own tree menu, then the way to the tree.
+    EXPECT_EQ(RowMenu(0, 0),
+              (QList<int>{32890, 32891, 32893, 32892, 32896, 32895, 32923, 32897, 0}));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(frame->Tree()->isVisible());
+    frame->OnIdleWork();
+    EXPECT_EQ(frame->Tree()->currentItem(), frame->Tree()->ItemOf(budget));
+    EXPECT_TRUE(Item(folder)->IsExpanded());
+    EXPECT_TRUE(frame->Tree()->hasFocus());
+    // Escape from the field gives the focus back to the tree.
+    QTest::keyClick(frame->Tree(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(frame->Tree()->hasFocus());
+
+    // Rename from a row edits the title where the tree shows it.
+    Type(u"2027"_s);
+    RowMenu(0, 32893);
+    EXPECT_TRUE(frame->Tree()->isVisible());
+    const auto editedTitle = [this] {
+        for (auto* editor : frame->Tree()->viewport()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible())
+                return editor->text();
+        }
+        return QString();
+    };
+    QTRY_COMPARE(editedTitle(), u"Budget 2027"_s);
+}
+
+TEST_F(SearchTest, DeletedItemsAreListedOnlyWhenTheMenuAsksAndTheirRowsSaySo) {
+    Type(u"budget"_s);
+    EXPECT_EQ(Titles(), QStringList{u"Budget 2027"_s});
+    QAction* includeDeleted = field->IncludeDeletedAction();
+    EXPECT_EQ(includeDeleted->text(), u"Include Deleted Items"_s);
+    ASSERT_TRUE(field->Menu()->actions().contains(includeDeleted));
+    includeDeleted->trigger();
+    EXPECT_EQ(Titles(), (QStringList{u"Budget 2027"_s, u"Old budget"_s}));
+    EXPECT_EQ(results->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
+              u"In Deleted Items"_s);
+    EXPECT_EQ(results->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
+              u"the budget for next year"_s);
+    EXPECT_EQ(RowMenu(1), (QList<int>{32900, 32901, 0}));
+}
+
+TEST_F(SearchTest, TheFieldShowsTheIndexingAndTheListFollowsTheIndex) {
+    auto* progress = frame->findChild<QLabel*>(u"SearchProgress"_s);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisible());
+    Type(u"bread"_s);
+    EXPECT_EQ(Titles(), QStringList{u"Groceries"_s});
+
+    const struct {
+        SearchProgress progress;
+        QString text; // empty: nothing shown
+    } cases[] = {
+        {{0, -1}, u"Indexing\u2026"_s},
+        {{12000, 100000}, u"Indexing 12,000 of 100,000 notes"_s},
+        {{100000, 100000}, {}},
+    };
+    for (const auto& [state, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        search.progress = state;
+        search.hits.append({budget, u"Budget 2027"_s, u"<b>bread</b> and butter"_s, false});
+        search.Change();
+        EXPECT_EQ(progress->isVisible(), !text.isEmpty());
+        if (!text.isEmpty()) {
+            EXPECT_EQ(progress->text(), text);
+        }
+    }
+    EXPECT_EQ(Titles(),
+              (QStringList{u"Groceries"_s, u"Budget 2027"_s, u"Budget 2027"_s, u"Budget 2027"_s}));
+}
+
+TEST_F(SearchTest, WithoutAServiceThereIsNoFieldAndControlFStaysInTheTree) {
+    frame->SetSearchService(nullptr);
+    EXPECT_FALSE(field->isVisible());
+    QTest::keyClick(frame->Tree(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(frame->Tree()->hasFocus());
+}
+
+} // namespace
