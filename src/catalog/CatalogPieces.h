@@ -7,18 +7,21 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace Brindle::Data::XmlAccess {
 
 // The printed text of the catalog's two long lists, the items and the organization root's
-// children, kept in runs of a few hundred children. The store tells it of every change; a
-// snapshot then prints only the runs that changed, so an edit costs about the same with a
-// hundred items as with a hundred thousand. Catalogs it cannot split (text between elements,
-// empty lists) are printed whole.
+// children (and the children of its large folders), kept in runs of a few hundred children. The
+// store tells it of every change; a snapshot then prints only the runs that changed, so an edit
+// costs about the same with a hundred items as with a hundred thousand. Catalogs it cannot split
+// (text between elements, empty lists) are printed whole.
 class CatalogPieces {
 public:
+    CatalogPieces();
+    ~CatalogPieces();
     void Clear();
     // Prints the runs that changed since the last snapshot until the deadline; true once
     // none is left. The first call after a load also finds the runs.
@@ -35,43 +38,20 @@ public:
                     CatalogSnapshot* snapshot);
 
 private:
-    // One element's children in runs, each run's text printed again after a change in it.
-    class RunList {
-    public:
-        void Build(pugi::xml_node parent, unsigned int depth);
-        pugi::xml_node Parent() const { return m_parent; }
-        void Changed(pugi::xml_node child);
-        void Removing(pugi::xml_node child);
-        // False when the child's place cannot be found; the runs must then be found anew.
-        bool Inserted(pugi::xml_node child);
-        bool PrintChanged(const QDeadlineTimer& deadline);
-        void Append(std::vector<QByteArray>* pieces) const;
-
-    private:
-        struct Run {
-            std::vector<pugi::xml_node> children;
-            QByteArray text;
-            bool changed = true;
-        };
-        void Split(std::size_t run);
-
-        pugi::xml_node m_parent;
-        unsigned int m_depth = 0;
-        // Runs keep their place in m_runs; m_order lists them as the file holds them.
-        std::vector<Run> m_runs;
-        std::vector<std::size_t> m_order;
-        std::unordered_map<const void*, std::size_t> m_runOf;
-    };
-
-    RunList* ListOf(pugi::xml_node parent);
+    class RunList;
+    RunList* ListOf(pugi::xml_node parent) const;
     void AppendSplit(pugi::xml_node element, unsigned int depth,
                      std::vector<QByteArray>* pieces) const;
 
     bool m_built = false;
     // Text between the elements that hold the lists stays until the next load.
     bool m_unsplittable = false;
-    RunList m_items;
-    RunList m_root;
+    // Every element whose children are kept in runs: the two lists, and the folders of the
+    // organization too large to print again at each change inside them. Before the lists,
+    // which leave it as they go.
+    std::unordered_map<const void*, RunList*> m_lists;
+    std::unique_ptr<RunList> m_items;
+    std::unique_ptr<RunList> m_root;
 };
 
 } // namespace Brindle::Data::XmlAccess

@@ -343,6 +343,11 @@ TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
              for (int n = 0; n < 200; ++n)
                  s.AddProperty(n % 2 ? kA : kB, title, QString::number(n));
          }},
+        {"moves in and out of a large folder",
+         [&](XmlDataStore& s) {
+             s.MoveItem(QStringLiteral("N300"), kRoot, kA);
+             s.MoveItem(kA, kC, QStringLiteral("N10"));
+         }},
         {"folder deleted",
          [&](XmlDataStore& s) {
              s.MoveItem(kA, kC, QString());
@@ -356,7 +361,17 @@ TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
         CatalogText("<child uuidref=\"A\"/><child uuidref=\"B\"/><child uuidref=\"C\"/>", items);
     QByteArray mixed = plain;
     mixed.replace("<items>", "<items>text between items").replace("<title>a", "<title>a<b/>");
-    for (const QByteArray& catalog : {plain, mixed}) {
+    // A folder too large to print again whole at each change inside it.
+    QByteArray large = plain;
+    QByteArray notes;
+    QByteArray children;
+    for (int n = 0; n < 600; ++n) {
+        notes += QStringLiteral("<note uuid=\"N%1\"/>").arg(n).toUtf8();
+        children += QStringLiteral("<child uuidref=\"N%1\"/>").arg(n).toUtf8();
+    }
+    large.replace("<child uuidref=\"C\"/>", "<child uuidref=\"C\">" + children + "</child>")
+        .replace("</items>", notes + "</items>");
+    for (const QByteArray& catalog : {plain, mixed, large}) {
         WriteCatalog(catalog);
         auto store = OpenStore();
         ASSERT_TRUE(store->Save());
