@@ -37,7 +37,7 @@ namespace {
 constexpr int kDefaultWidth = 280;
 constexpr int kDefaultHeight = 650;
 // The most time one idle pass gives to queued messages before the window may answer again.
-constexpr int kMessageSliceMs = 50;
+constexpr int kMessageSliceMs = 20;
 // A catalog write that failed (a full disk) is tried again after this long.
 constexpr int kCatalogRetryMs = 2000;
 
