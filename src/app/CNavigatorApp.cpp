@@ -227,7 +227,9 @@ bool CNavigatorApp::OnIdle(int count) {
         return false;
     }
     m_mainWindow->OnIdleWork();
-    ReportSettingsSave(NavigatorSettings::Instance()->SaveIfDirty());
+    // The settings name the selected item, so they follow the catalog that holds it.
+    if (!preparingSave && (m_dataStoreService == nullptr || !m_dataStoreService->IsSaving()))
+        ReportSettingsSave(NavigatorSettings::Instance()->SaveIfDirty());
     // A burst of messages is handled a slice per pass, so the window answers in between.
     const bool messagesLeft = m_instanceManager.ProcessQueue(QDeadlineTimer(kMessageSliceMs));
     if (m_firstIdle)

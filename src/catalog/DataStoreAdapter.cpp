@@ -190,6 +190,10 @@ void DataStoreAdapter::SetSaveFinishedHandler(std::function<void()> handler) {
     m_saveFinished = std::move(handler);
 }
 
+bool DataStoreAdapter::IsSaving() const {
+    return m_writer.IsBusy();
+}
+
 void DataStoreAdapter::OnWriteFinished(quint64 changes, const QString& error) {
     m_saveError = error;
     if (error.isEmpty())

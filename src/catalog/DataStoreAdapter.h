@@ -30,6 +30,7 @@ public:
     HRESULT Save() override;
     HRESULT BeginSave() override;
     void SetSaveFinishedHandler(std::function<void()> handler) override;
+    bool IsSaving() const override;
     HRESULT GetSaveError(IUnicodeString* path, IUnicodeString* reason) override;
     HRESULT Suspend() override;
     HRESULT Resume() override;

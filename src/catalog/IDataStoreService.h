@@ -74,6 +74,8 @@ public:
     // Called on this thread after each write that BeginSave started; GetSaveError then tells
     // whether it worked.
     virtual void SetSaveFinishedHandler(std::function<void()> handler) = 0;
+    // A write that BeginSave started has not ended yet.
+    virtual bool IsSaving() const = 0;
     // After a save that could not write the file (a full disk, a read-only folder): S_OK, the
     // catalog file's path and the reason. S_FALSE when the last save worked or wrote nothing
     // (suspended, or a catalog that failed to load).

@@ -239,6 +239,7 @@ void DiskFullTest::SavesInTheNavigator(Figures* figures) {
             app.MainWindow()->move(round, round);
             app.OnIdle(0);
             service->Save(); // waits for the write the pass handed over, and tries once more
+            app.OnIdle(0);   // the settings, which wait for the catalog
             catalog += service->GetSaveError(nullptr, nullptr) == S_OK ? 1 : 0;
             settingsFailed += settings->IsDirty() && !settings->SaveError().isEmpty() ? 1 : 0;
             QCoreApplication::processEvents(); // the posted messages
