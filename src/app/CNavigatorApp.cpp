@@ -124,6 +124,10 @@ bool CNavigatorApp::StartUp() {
     m_dataStoreService = CreateDataStoreService(m_dataStoreHost.get());
     WNavDS* navigator = WNavDS::Instance();
     navigator->SetDataStoreHost(m_dataStoreHost.get());
+    // The index hears of the model from its first load on, and checks itself against it.
+    m_searchIndex = std::make_unique<CSearchIndex>();
+    m_searchFeed = std::make_unique<CSearchFeed>(navigator, m_searchIndex.get());
+    m_instanceManager.SetSearchService(m_searchIndex.get());
     navigator->Initialize();
     // While the navigator waits for the other programs' windows to close, the idle work goes on.
     navigator->SetIdlePassHook([this] { OnIdle(0); });
@@ -256,6 +260,11 @@ int CNavigatorApp::ExitInstance() {
     }
     SetSnapshotNoteHandler({});
     CNavigatorSettingsDlg::SetBloggingPageFactory({});
+    // The last changes go to the worker, which ends once it has written what it is writing;
+    // notes it had still to read are read at the next start.
+    m_searchFeed.reset();
+    m_instanceManager.SetSearchService(nullptr);
+    m_searchIndex.reset();
     WNavDS::DestroyInstance();
     if (m_dataStoreService != nullptr) {
         SaveCatalog();

@@ -1,0 +1,152 @@
+#include "search/CSearchIndex.h"
+
+#include "platform/AppFolders.h"
+#include "search/CSearchWorker.h"
+#include "search/SearchQuery.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Marks snippet() puts around matches: control characters never stay in indexed text.
+constexpr QChar kMatchStart(u'\x01');
+constexpr QChar kMatchEnd(u'\x02');
+
+constexpr const char* kRanked =
+    "SELECT items.rowid, items.id, items.title, items.deleted FROM text JOIN items ON "
+    "items.rowid = text.rowid WHERE text MATCH ?1 AND (?2 OR items.deleted = 0) "
+    "ORDER BY text.rank, items.accessed DESC LIMIT ?3";
+
+} // namespace
+
+struct CSearchIndex::Queries {
+    explicit Queries(const SqliteConnection& db)
+        : ranked(db.Prepare(kRanked)),
+          excerpt(db.Prepare("SELECT snippet(text, 1, char(1), char(2), '…', 16) FROM text "
+                             "WHERE text MATCH ?1 AND rowid = ?2")) {}
+    SqliteStatement ranked;
+    SqliteStatement excerpt;
+};
+
+QString CSearchIndex::DefaultPath() {
+    return Platform::ApplicationCacheFolder() + QStringLiteral("/search.sqlite");
+}
+
+CSearchIndex::CSearchIndex(const QString& path) : m_path(path), m_worker(new CSearchWorker(path)) {
+    qRegisterMetaType<SearchItems>();
+    m_thread.setObjectName(QStringLiteral("search index"));
+    m_worker->moveToThread(&m_thread);
+    connect(m_worker, &CSearchWorker::Ready, this, &CSearchIndex::OnReady);
+    connect(m_worker, &CSearchWorker::ProgressChanged, this, &CSearchIndex::OnProgress);
+    connect(m_worker, &CSearchWorker::SnapshotWanted, this, &CSearchIndex::OnSnapshotWanted);
+    connect(m_worker, &CSearchWorker::Changed, this, &CSearchIndex::Notify);
+    m_thread.start(QThread::LowPriority);
+    QMetaObject::invokeMethod(m_worker, &CSearchWorker::Open, Qt::QueuedConnection);
+}
+
+CSearchIndex::~CSearchIndex() {
+    // Changes handed over before are written; notes still to be read wait for the next start.
+    m_thread.requestInterruption();
+    QMetaObject::invokeMethod(m_worker, [] { QThread::currentThread()->quit(); });
+    m_thread.wait();
+    delete m_worker;
+    m_queries.reset();
+}
+
+void CSearchIndex::SetSnapshotSource(std::function<SearchItems()> source) {
+    m_snapshotSource = std::move(source);
+}
+
+void CSearchIndex::Synchronise(const SearchItems& items) {
+    if (m_fresh) {
+        int notes = 0;
+        for (const SearchItem& item : items)
+            notes += item.notePath.isEmpty() ? 0 : 1;
+        OnProgress(0, notes);
+    }
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, items] { worker->Synchronise(items); });
+}
+
+void CSearchIndex::Apply(const SearchItems& changed, const QStringList& removed) {
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, changed, removed] { worker->Apply(changed, removed); });
+}
+
+void CSearchIndex::SetChangeCallback(std::function<void()> callback) {
+    m_callback = std::move(callback);
+}
+
+void CSearchIndex::OnReady(bool fresh) {
+    m_queries.reset();
+    m_read.Close();
+    m_fresh = fresh;
+    if (!m_read.Open(m_path))
+        return;
+    // This connection only reads, and never waits for the worker's writes.
+    m_read.Execute("PRAGMA query_only = 1");
+    m_queries = std::make_unique<Queries>(m_read);
+    Notify();
+}
+
+void CSearchIndex::OnProgress(int indexed, int total) {
+    m_progress = {indexed, total};
+    if (!m_progress.Busy())
+        m_fresh = false;
+    Notify();
+}
+
+void CSearchIndex::OnSnapshotWanted() {
+    if (m_snapshotSource)
+        Synchronise(m_snapshotSource());
+}
+
+void CSearchIndex::Notify() {
+    if (m_callback)
+        m_callback();
+}
+
+QList<SearchHit> CSearchIndex::Find(const QString& query, bool includeDeleted, int limit) {
+    const SearchQuery words(query);
+    QList<SearchHit> hits;
+    if (words.IsEmpty() || limit <= 0 || !m_queries || !m_queries->ranked.IsValid())
+        return hits;
+    QList<std::int64_t> rows;
+    // Title matches first, then the rest; each ranked by relevance, then by last access.
+    if (Collect(m_queries->ranked, words.TitleExpression(), includeDeleted, limit, &hits, &rows))
+        Collect(m_queries->ranked, words.Expression(), includeDeleted, limit, &hits, &rows);
+    for (qsizetype i = 0; i < hits.size(); ++i)
+        hits[i].excerpt = Excerpt(words.Expression(), rows[i]);
+    return hits;
+}
+
+bool CSearchIndex::Collect(SqliteStatement& statement, const QString& expression,
+                           bool includeDeleted, int limit, QList<SearchHit>* hits,
+                           QList<std::int64_t>* rows) {
+    statement.Bind(1, expression)
+        .Bind(2, std::int64_t(includeDeleted ? 1 : 0))
+        .Bind(3, std::int64_t(limit + hits->size()));
+    while (hits->size() < limit && statement.Step()) {
+        const std::int64_t rowId = statement.Integer(0);
+        if (rows->contains(rowId))
+            continue;
+        rows->append(rowId);
+        hits->append({statement.Text(1), statement.Text(2), QString(), statement.Integer(3) != 0});
+    }
+    const bool ok = statement.Done() || statement.Result() == SQLITE_ROW;
+    if (!ok && (m_read.ErrorCode() == SQLITE_CORRUPT || m_read.ErrorCode() == SQLITE_NOTADB))
+        QMetaObject::invokeMethod(m_worker, &CSearchWorker::Rebuild, Qt::QueuedConnection);
+    statement.Reset();
+    return ok;
+}
+
+QString CSearchIndex::Excerpt(const QString& expression, std::int64_t rowId) {
+    SqliteStatement& statement = m_queries->excerpt;
+    statement.Bind(1, expression).Bind(2, rowId);
+    const QString excerpt = statement.Step() ? statement.Text(0).simplified() : QString();
+    statement.Reset();
+    if (!excerpt.contains(kMatchStart))
+        return {};
+    return excerpt.toHtmlEscaped()
+        .replace(kMatchStart, QStringLiteral("<b>"))
+        .replace(kMatchEnd, QStringLiteral("</b>"));
+}
