@@ -22,9 +22,17 @@ constexpr const char* kRanked =
 struct CSearchIndex::Queries {
     explicit Queries(const SqliteConnection& db)
         : ranked(db.Prepare(kRanked)),
+          count(db.Prepare("SELECT count(*) FROM (SELECT rowid FROM text WHERE text MATCH ?1 "
+                           "LIMIT ?2)")),
+          recent(db.Prepare("SELECT rowid, id, title, deleted FROM items WHERE ?1 OR deleted = 0 "
+                            "ORDER BY accessed DESC")),
+          contains(db.Prepare("SELECT 1 FROM text WHERE text MATCH ?1 AND rowid = ?2")),
           excerpt(db.Prepare("SELECT snippet(text, 1, char(1), char(2), '…', 16) FROM text "
                              "WHERE text MATCH ?1 AND rowid = ?2")) {}
     SqliteStatement ranked;
+    SqliteStatement count;
+    SqliteStatement recent;
+    SqliteStatement contains;
     SqliteStatement excerpt;
 };
 
@@ -112,11 +120,38 @@ QList<SearchHit> CSearchIndex::Find(const QString& query, bool includeDeleted, i
         return hits;
     QList<std::int64_t> rows;
     // Title matches first, then the rest; each ranked by relevance, then by last access.
-    if (Collect(m_queries->ranked, words.TitleExpression(), includeDeleted, limit, &hits, &rows))
-        Collect(m_queries->ranked, words.Expression(), includeDeleted, limit, &hits, &rows);
+    if (Collect(words.TitleExpression(), includeDeleted, limit, &hits, &rows))
+        Collect(words.Expression(), includeDeleted, limit, &hits, &rows);
     for (qsizetype i = 0; i < hits.size(); ++i)
         hits[i].excerpt = Excerpt(words.Expression(), rows[i]);
     return hits;
+}
+
+bool CSearchIndex::Collect(const QString& expression, bool includeDeleted, int limit,
+                           QList<SearchHit>* hits, QList<std::int64_t>* rows) {
+    SqliteStatement& count = m_queries->count;
+    count.Bind(1, expression).Bind(2, std::int64_t(kMostRanked + 1));
+    const bool common = count.Step() && count.Integer(0) > kMostRanked;
+    count.Reset();
+    if (!common)
+        return Collect(m_queries->ranked, expression, includeDeleted, limit, hits, rows);
+
+    SqliteStatement& recent = m_queries->recent;
+    SqliteStatement& contains = m_queries->contains;
+    recent.Bind(1, std::int64_t(includeDeleted ? 1 : 0));
+    while (hits->size() < limit && recent.Step()) {
+        const std::int64_t rowId = recent.Integer(0);
+        contains.Bind(1, expression).Bind(2, rowId);
+        const bool found = contains.Step();
+        contains.Reset();
+        if (!found || rows->contains(rowId))
+            continue;
+        rows->append(rowId);
+        hits->append({recent.Text(1), recent.Text(2), QString(), recent.Integer(3) != 0});
+    }
+    const bool ok = recent.Done() || recent.Result() == SQLITE_ROW;
+    recent.Reset();
+    return ok;
 }
 
 bool CSearchIndex::Collect(SqliteStatement& statement, const QString& expression,

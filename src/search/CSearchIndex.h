@@ -18,6 +18,11 @@ class CSearchWorker;
 class CSearchIndex final : public QObject, public ISearchService {
     Q_OBJECT
 public:
+    // Ranking costs a look-up per match: a query that matches more items than this (a word in
+    // most notes) lists them by last access alone, which is where relevance would leave them
+    // too, since a word that most notes hold weighs next to nothing.
+    static constexpr int kMostRanked = 20000;
+
     // "search.sqlite" in the program's cache folder.
     static QString DefaultPath();
 
@@ -42,7 +47,9 @@ private:
     void OnProgress(int indexed, int total);
     void OnSnapshotWanted();
     void Notify();
-    // Runs one ranked query into hits, skipping rows already there.
+    // Adds the best matches of one expression to hits, skipping rows already there.
+    bool Collect(const QString& expression, bool includeDeleted, int limit, QList<SearchHit>* hits,
+                 QList<std::int64_t>* rows);
     bool Collect(SqliteStatement& statement, const QString& expression, bool includeDeleted,
                  int limit, QList<SearchHit>* hits, QList<std::int64_t>* rows);
     QString Excerpt(const QString& expression, std::int64_t rowId);

@@ -33,6 +33,7 @@ CREATE TABLE IF NOT EXISTS items(
   modified INTEGER NOT NULL,
   accessed INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS items_folder ON items(folder);
+CREATE INDEX IF NOT EXISTS items_accessed ON items(accessed);
 CREATE VIRTUAL TABLE IF NOT EXISTS text USING fts5(title, body,
   tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3');
 )sql";

@@ -18,8 +18,9 @@ public:
 
     // Hands something over and waits until the index took it in and has read every note.
     void Settle(const std::function<void()>& handOver) {
-        const int before = m_changes;
         handOver();
+        // What the worker reports arrives through the event loop, after this.
+        const int before = m_changes;
         WaitForEvents([&] { return m_changes > before && !index.Progress().Busy(); }, 30000);
     }
     void Synchronise(const SearchItems& items) {

@@ -1,7 +1,11 @@
 #include "NoteGenerator.h"
 #include "SearchIndexProbe.h"
 #include "search/NoteTextReader.h"
+#include "search/SqliteConnection.h"
 #include "support/AmbrelTest.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <memory>
 
@@ -76,6 +80,23 @@ TEST_F(SearchIndexTest, FindsItemsByTheirWordsTitlesFirst) {
     EXPECT_TRUE(hits[0].excerpt.contains(u"<b>croissants</b>"_s)) << hits[0].excerpt.toStdString();
     EXPECT_TRUE(probe->index.Find(u"old"_s, true, 10).value(0).deleted);
     EXPECT_EQ(probe->index.Find(u"tomato"_s, false, 10).value(0).excerpt, QString());
+}
+
+TEST_F(SearchIndexTest, AWordInVeryManyItemsListsTheMostRecentlyUsedFirst) {
+    const int count = CSearchIndex::kMostRanked + 1;
+    for (int i = 0; i < count; ++i)
+        m_items.append({u"%1-0000-0000-0000-000000000000"_s.arg(i, 8, 10, QChar(u'0')),
+                        u"Weekly report"_s, 1, u"root"_s, QString(),
+                        (i * 7919) % count == count - 1, (i * 7919) % count});
+    Open();
+    Sync();
+    const QStringList ids = Ids(u"report"_s);
+    ASSERT_EQ(ids.size(), 100);
+    // Last used first; the deleted one is left out.
+    const auto usedAt = [&](const QString& id) { return (id.left(8).toInt() * 7919) % count; };
+    EXPECT_EQ(usedAt(ids[0]), count - 2);
+    for (int i = 1; i < ids.size(); ++i)
+        EXPECT_GT(usedAt(ids[i - 1]), usedAt(ids[i]));
 }
 
 TEST_F(SearchIndexTest, WhateverIsTypedIsReadAsWords) {
@@ -157,12 +178,25 @@ TEST_F(SearchIndexTest, ANoteEditedWhileTheProgramWasClosedIsFoundByItsNewWords)
     EXPECT_EQ(Ids(u"nothing"_s), QStringList());
 }
 
-TEST_F(SearchIndexTest, ADamagedIndexFileIsMadeAgain) {
+TEST_F(SearchIndexTest, ADamagedOrLockedIndexFileIsMadeAgain) {
     const QString fable = Note(u"Fables"_s, u"The quick brown fox."_s);
-    WriteFile(u"cache/search.sqlite"_s, QByteArray(8192, 'x'));
-    Open();
-    Sync();
-    EXPECT_EQ(Ids(u"fox"_s), QStringList{fable});
+    const QString path = Home() + u"/cache/search.sqlite"_s;
+    for (const bool locked : {false, true}) {
+        probe.reset();
+        QFile::remove(path);
+        SqliteConnection holder;
+        if (locked) {
+            ASSERT_TRUE(QDir().mkpath(Home() + u"/cache"_s));
+            ASSERT_TRUE(holder.Open(path));
+            ASSERT_TRUE(holder.Execute("BEGIN EXCLUSIVE; CREATE TABLE held(x); INSERT INTO held "
+                                       "VALUES(1)"));
+        } else {
+            WriteFile(u"cache/search.sqlite"_s, QByteArray(8192, 'x'));
+        }
+        Open();
+        Sync();
+        EXPECT_EQ(Ids(u"fox"_s), QStringList{fable}) << (locked ? "locked" : "damaged");
+    }
 }
 
 } // namespace
