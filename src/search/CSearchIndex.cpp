@@ -66,12 +66,11 @@ void CSearchIndex::SetSnapshotSource(std::function<SearchItems()> source) {
 }
 
 void CSearchIndex::Synchronise(const SearchItems& items) {
-    if (m_fresh) {
-        int notes = 0;
-        for (const SearchItem& item : items)
-            notes += item.notePath.isEmpty() ? 0 : 1;
-        OnProgress(0, notes);
-    }
+    m_notes = 0;
+    for (const SearchItem& item : items)
+        m_notes += item.notePath.isEmpty() ? 0 : 1;
+    if (m_fresh)
+        OnProgress(0, m_notes);
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, items] { worker->Synchronise(items); });
 }
 
@@ -93,7 +92,11 @@ void CSearchIndex::OnReady(bool fresh) {
     // This connection only reads, and never waits for the worker's writes.
     m_read.Execute("PRAGMA query_only = 1");
     m_queries = std::make_unique<Queries>(m_read);
-    Notify();
+    // The notebook may have been handed over before the file turned out to be new.
+    if (fresh && m_notes > 0)
+        OnProgress(0, m_notes);
+    else
+        Notify();
 }
 
 void CSearchIndex::OnProgress(int indexed, int total) {

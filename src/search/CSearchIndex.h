@@ -61,6 +61,8 @@ private:
     std::unique_ptr<Queries> m_queries;
     SearchProgress m_progress;
     bool m_fresh = false;
+    // How many notes the last whole notebook handed over held.
+    int m_notes = 0;
     std::function<void()> m_callback;
     std::function<SearchItems()> m_snapshotSource;
 };

@@ -175,7 +175,6 @@ void CSearchWorker::Rebuild() {
     if (!OpenFile())
         return;
     Q_EMIT Ready(true);
-    Q_EMIT ProgressChanged(0, 0);
     Q_EMIT SnapshotWanted();
 }
 

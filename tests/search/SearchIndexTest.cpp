@@ -165,7 +165,10 @@ TEST_F(SearchIndexTest, ANoteEditedWhileTheProgramWasClosedIsFoundByItsNewWords)
     const QString plain = Note(u"Plain"_s, u"Nothing to see."_s);
     const QString edited = Note(u"Diary"_s, u"Rain all day."_s);
     Open();
-    Sync();
+    probe->index.Synchronise(m_items);
+    EXPECT_EQ(probe->index.Progress().total, 2);
+    probe->Settle([] {});
+    EXPECT_EQ(probe->index.Progress().indexed, 2);
     probe.reset();
     WriteFile(u"notes/"_s + edited + u"/note.htm"_s,
               Bench::NoteGenerator::NoteHtml(u"Diary"_s, u"A kumquat tree in the sun."_s));
@@ -174,6 +177,8 @@ TEST_F(SearchIndexTest, ANoteEditedWhileTheProgramWasClosedIsFoundByItsNewWords)
     Open();
     Sync();
     EXPECT_EQ(Ids(u"kumquat"_s), QStringList{edited});
+    // Only the edited note was read again.
+    EXPECT_EQ(probe->index.Progress().total, 1);
     EXPECT_EQ(Ids(u"rain"_s), QStringList());
     EXPECT_EQ(Ids(u"nothing"_s), QStringList());
 }
