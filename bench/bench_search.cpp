@@ -55,7 +55,7 @@ void WriteNotebook() {
         const QString path =
             g_home->filePath(QStringLiteral("notes/") + id + QStringLiteral("/note.htm"));
         Bench::NoteGenerator::WriteFile(path, Bench::NoteGenerator::NoteHtml(title, text));
-        g_items.append({id, title, 3, QStringLiteral("root"), path, false, 1700000000 + i});
+        g_items.append({id, title, 3, QStringLiteral("root"), path, false, 1700000000 + i, {}});
     }
     g_prefix = generator.Word(300).left(3);
 }

@@ -1,8 +1,36 @@
 #include "search/CSearchFeed.h"
 
+#include "catalog/IDataStoreService.h"
+#include "common/ReleasePtr.h"
+#include "dataexchange/WProperties.h"
 #include "libs/toolwell/Formats.h"
 #include "navigator/WNavDS.h"
 #include "search/CSearchIndex.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The name of a document's file, as the catalog records it: a linked document's own path, or
+// the name of the notebook's copy.
+QString DocumentFileName(const QString& itemId) {
+    IDataStoreService* service = GetDataStoreService();
+    if (service == nullptr)
+        return {};
+    ReleasePtr<DataExchange::IProperties> properties(DataExchange::CreateProperties());
+    if (FAILED(service->GetProperties(itemId, properties.get())))
+        return {};
+    for (const QString& name : {QStringLiteral("filename"), QStringLiteral("path")}) {
+        QString value;
+        UnicodeStringPtr sink(&value);
+        properties->GetProperty(name, &sink);
+        if (const QString file = QFileInfo(value).fileName(); !file.isEmpty())
+            return file;
+    }
+    return {};
+}
+
+} // namespace
 
 CSearchFeed::CSearchFeed(WNavDS* model, CSearchIndex* index) : m_model(model), m_index(index) {
     m_model->SetListener(this);
@@ -62,6 +90,8 @@ SearchItem CSearchFeed::Describe(const NavListItemData* record) const {
         item.folder = parent->GetItemId();
     if (record->GetKind() == ItemKindNote)
         item.notePath = m_model->NoteFilePath(record->GetItemId());
+    else if (record->GetKind() == ItemKindDocument)
+        item.fileName = DocumentFileName(record->GetItemId());
     item.deleted = m_model->IsInDeletedItems(record);
     ParseTime(&item.accessed, record->GetDateAccessed());
     return item;

@@ -29,6 +29,7 @@ CREATE TABLE IF NOT EXISTS items(
   kind INTEGER NOT NULL,
   deleted INTEGER NOT NULL,
   path TEXT NOT NULL,
+  name TEXT NOT NULL,
   size INTEGER NOT NULL,
   modified INTEGER NOT NULL,
   accessed INTEGER NOT NULL);
@@ -63,12 +64,14 @@ FileState StateOf(const QString& path) {
 struct CSearchWorker::Statements {
     explicit Statements(const SqliteConnection& db)
         : find(db.Prepare("SELECT rowid, title, folder, kind, deleted, path, size, modified, "
-                          "accessed FROM items WHERE id = ?1")),
+                          "accessed, name FROM items WHERE id = ?1")),
           insertItem(db.Prepare("INSERT INTO items(id, title, folder, kind, deleted, path, size, "
-                                "modified, accessed) VALUES(?1, ?2, ?3, ?4, ?5, ?6, -1, 0, ?7)")),
-          insertText(db.Prepare("INSERT INTO text(rowid, title, body) VALUES(?1, ?2, '')")),
+                                "modified, accessed, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6, -1, 0, "
+                                "?7, ?8)")),
+          insertText(db.Prepare("INSERT INTO text(rowid, title, body) VALUES(?1, ?2, ?3)")),
           updateItem(db.Prepare("UPDATE items SET title = ?2, folder = ?3, kind = ?4, "
-                                "deleted = ?5, path = ?6, accessed = ?7 WHERE rowid = ?1")),
+                                "deleted = ?5, path = ?6, accessed = ?7, name = ?8 WHERE rowid = "
+                                "?1")),
           updateTitle(db.Prepare("UPDATE text SET title = ?2 WHERE rowid = ?1")),
           updateBody(db.Prepare("UPDATE text SET body = ?2 WHERE rowid = ?1")),
           updateFile(db.Prepare("UPDATE items SET size = ?2, modified = ?3 WHERE rowid = ?1")),
@@ -202,10 +205,11 @@ bool CSearchWorker::Store(const SearchItem& item, QList<PendingRead>* reads) {
                  .Bind(5, deleted)
                  .Bind(6, item.notePath)
                  .Bind(7, item.accessed)
+                 .Bind(8, item.fileName)
                  .Run())
             return false;
         const std::int64_t rowId = sqlite3_last_insert_rowid(m_db.Handle());
-        if (!s.insertText.Bind(1, rowId).Bind(2, item.title).Run())
+        if (!s.insertText.Bind(1, rowId).Bind(2, item.title).Bind(3, item.fileName).Run())
             return false;
         if (file.size != kNotRead)
             reads->append({rowId, item.notePath, file.size, file.modified});
@@ -215,7 +219,9 @@ bool CSearchWorker::Store(const SearchItem& item, QList<PendingRead>* reads) {
     const QString title = s.find.Text(1);
     const bool same = title == item.title && s.find.Text(2) == item.folder &&
                       s.find.Integer(3) == item.kind && s.find.Integer(4) == deleted &&
-                      s.find.Text(5) == item.notePath && s.find.Integer(8) == item.accessed;
+                      s.find.Text(5) == item.notePath && s.find.Integer(8) == item.accessed &&
+                      s.find.Text(9) == item.fileName;
+    const bool renamedFile = s.find.Text(9) != item.fileName;
     const bool deletedChanged = s.find.Integer(4) != deleted;
     const std::int64_t size = s.find.Integer(6);
     const std::int64_t modified = s.find.Integer(7);
@@ -227,7 +233,10 @@ bool CSearchWorker::Store(const SearchItem& item, QList<PendingRead>* reads) {
                       .Bind(5, deleted)
                       .Bind(6, item.notePath)
                       .Bind(7, item.accessed)
+                      .Bind(8, item.fileName)
                       .Run())
+        return false;
+    if (renamedFile && !s.updateBody.Bind(1, rowId).Bind(2, item.fileName).Run())
         return false;
     if (title != item.title && !s.updateTitle.Bind(1, rowId).Bind(2, item.title).Run())
         return false;

@@ -20,6 +20,8 @@ struct SearchItem {
     bool deleted = false;
     // Seconds since 1970; 0 when unknown.
     std::int64_t accessed = 0;
+    // A document's file name, searched like a note's text.
+    QString fileName;
 };
 
 using SearchItems = QList<SearchItem>;

@@ -51,9 +51,11 @@ TEST_F(SearchFeedTest, TheIndexFollowsRenamesDeletesRestoresSavesAndEmptying) {
     const QString folder = Folder();
     const QString walnut = Note(u"Walnuts"_s, u"Crack the shells."_s, folder);
     const QString pears = Note(u"Pears"_s, u"Ripe in autumn."_s);
+    const QString budget = Linked(Home() + u"/Papers/Annual-Budget.pdf"_s, 1000);
     WNavDS* model = Start();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(probe->Ids(u"shells"_s), QStringList{walnut});
+    EXPECT_EQ(probe->Ids(u"annual budget"_s), QStringList{budget});
 
     Update(pears, {{u"title"_s, u"Quince jam"_s}});
     EXPECT_TRUE(Finds(u"quince"_s, {pears}));

@@ -36,7 +36,7 @@ protected:
         const QString path = content.isNull()
                                  ? Home() + u"/nowhere/note.htm"_s
                                  : WriteFile(u"notes/"_s + id + u"/note.htm"_s, content);
-        m_items.append({id, title, 3, u"root"_s, path, deleted, accessed});
+        m_items.append({id, title, 3, u"root"_s, path, deleted, accessed, {}});
         return id;
     }
     std::unique_ptr<SearchIndexProbe> probe;
@@ -86,8 +86,13 @@ TEST_F(SearchIndexTest, AWordInVeryManyItemsListsTheMostRecentlyUsedFirst) {
     const int count = CSearchIndex::kMostRanked + 1;
     for (int i = 0; i < count; ++i)
         m_items.append({u"%1-0000-0000-0000-000000000000"_s.arg(i, 8, 10, QChar(u'0')),
-                        u"Weekly report"_s, 1, u"root"_s, QString(),
-                        (i * 7919) % count == count - 1, (i * 7919) % count});
+                        u"Weekly report"_s,
+                        1,
+                        u"root"_s,
+                        QString(),
+                        (i * 7919) % count == count - 1,
+                        (i * 7919) % count,
+                        {}});
     Open();
     Sync();
     const QStringList ids = Ids(u"report"_s);
