@@ -3,7 +3,10 @@
 // at a start with an index that is up to date, queries for a common word, a rare word and a
 // 3-letter prefix, and how soon a saved note is found by a new word. The resident size the
 // index added is reported with the results.
+#include "CatalogGenerator.h"
 #include "NoteGenerator.h"
+#include "navigator/WNavDS.h"
+#include "search/CSearchFeed.h"
 #include "search/CSearchIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -169,17 +172,42 @@ BENCHMARK(BM_SavedNoteFoundByNewWord)
     ->UseManualTime()
     ->Iterations(10);
 
+// What the model hands the worker at start-up: every item of a 100,000-item notebook
+// described on the user-interface thread (documents' file names looked up in the catalog).
+void BM_ModelSnapshot(benchmark::State& state) {
+    const Bench::GeneratedCatalog& catalog = Bench::PrepareCatalog(kNotes);
+    Bench::ServiceFor(catalog, [](IDataStoreHost* host) {
+        WNavDS::DestroyInstance();
+        WNavDS::Instance()->SetDataStoreHost(host);
+    });
+    WNavDS* model = WNavDS::Instance();
+    model->Initialize();
+    CSearchIndex index(g_home->filePath(QStringLiteral("snapshot/search.sqlite")));
+    CSearchFeed feed(model, &index);
+    std::size_t described = 0;
+    for (auto _ : state)
+        described = std::size_t(feed.Snapshot().size());
+    state.counters["items"] = double(described);
+}
+BENCHMARK(BM_ModelSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QTemporaryDir home;
     g_home = &home;
+    // The model writes its settings and recently used lists: keep them out of the user's own.
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
     WriteNotebook();
     g_residentBefore = ResidentMegabytes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_index.reset();
+    WNavDS::DestroyInstance();
+    if (IDataStoreService* service = GetDataStoreService())
+        service->Release();
     return 0;
 }
