@@ -260,8 +260,8 @@ int CNavigatorApp::ExitInstance() {
     }
     SetSnapshotNoteHandler({});
     CNavigatorSettingsDlg::SetBloggingPageFactory({});
-    // The last changes go to the worker, which ends once it has written what it is writing;
-    // notes it had still to read are read at the next start.
+    // The feed hands over the last changes and the worker writes them before it ends; notes it
+    // had still to read are read at the next start.
     m_searchFeed.reset();
     m_instanceManager.SetSearchService(nullptr);
     m_searchIndex.reset();

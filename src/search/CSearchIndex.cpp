@@ -4,6 +4,8 @@
 #include "search/CSearchWorker.h"
 #include "search/SearchQuery.h"
 
+#include <QSet>
+
 #include <sqlite3.h>
 
 namespace {
@@ -26,13 +28,13 @@ struct CSearchIndex::Queries {
                            "LIMIT ?2)")),
           recent(db.Prepare("SELECT rowid, id, title, deleted FROM items WHERE ?1 OR deleted = 0 "
                             "ORDER BY accessed DESC")),
-          contains(db.Prepare("SELECT 1 FROM text WHERE text MATCH ?1 AND rowid = ?2")),
+          matches(db.Prepare("SELECT rowid FROM text WHERE text MATCH ?1")),
           excerpt(db.Prepare("SELECT snippet(text, 1, char(1), char(2), '…', 16) FROM text "
                              "WHERE text MATCH ?1 AND rowid = ?2")) {}
     SqliteStatement ranked;
     SqliteStatement count;
     SqliteStatement recent;
-    SqliteStatement contains;
+    SqliteStatement matches;
     SqliteStatement excerpt;
 };
 
@@ -139,15 +141,19 @@ bool CSearchIndex::Collect(const QString& expression, bool includeDeleted, int l
     if (!common)
         return Collect(m_queries->ranked, expression, includeDeleted, limit, hits, rows);
 
+    // Every match, unranked, then the items from the last used on until enough are found.
+    SqliteStatement& matches = m_queries->matches;
+    QSet<std::int64_t> matching;
+    matching.reserve(kMostRanked * 2);
+    matches.Bind(1, expression);
+    while (matches.Step())
+        matching.insert(matches.Integer(0));
+    matches.Reset();
     SqliteStatement& recent = m_queries->recent;
-    SqliteStatement& contains = m_queries->contains;
     recent.Bind(1, std::int64_t(includeDeleted ? 1 : 0));
     while (hits->size() < limit && recent.Step()) {
         const std::int64_t rowId = recent.Integer(0);
-        contains.Bind(1, expression).Bind(2, rowId);
-        const bool found = contains.Step();
-        contains.Reset();
-        if (!found || rows->contains(rowId))
+        if (!matching.contains(rowId) || rows->contains(rowId))
             continue;
         rows->append(rowId);
         hits->append({recent.Text(1), recent.Text(2), QString(), recent.Integer(3) != 0});
