@@ -4,9 +4,10 @@
 #include "search/CSearchWorker.h"
 #include "search/SearchQuery.h"
 
-#include <QSet>
-
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -143,17 +144,22 @@ bool CSearchIndex::Collect(const QString& expression, bool includeDeleted, int l
 
     // Every match, unranked, then the items from the last used on until enough are found.
     SqliteStatement& matches = m_queries->matches;
-    QSet<std::int64_t> matching;
-    matching.reserve(kMostRanked * 2);
+    // Row numbers are dense: one flag per row is cheaper than a set of many thousand.
+    std::vector<bool> matching;
     matches.Bind(1, expression);
-    while (matches.Step())
-        matching.insert(matches.Integer(0));
+    while (matches.Step()) {
+        const auto rowId = std::size_t(std::max<std::int64_t>(matches.Integer(0), 0));
+        if (rowId >= matching.size())
+            matching.resize(rowId + rowId / 2 + 1024);
+        matching[rowId] = true;
+    }
     matches.Reset();
     SqliteStatement& recent = m_queries->recent;
     recent.Bind(1, std::int64_t(includeDeleted ? 1 : 0));
     while (hits->size() < limit && recent.Step()) {
         const std::int64_t rowId = recent.Integer(0);
-        if (!matching.contains(rowId) || rows->contains(rowId))
+        if (rowId < 0 || std::size_t(rowId) >= matching.size() || !matching[std::size_t(rowId)] ||
+            rows->contains(rowId))
             continue;
         rows->append(rowId);
         hits->append({recent.Text(1), recent.Text(2), QString(), recent.Integer(3) != 0});
