@@ -129,6 +129,10 @@ bool CNavigatorApp::StartUp() {
         m_dataStoreService->SetSaveFinishedHandler([this] { OnCatalogWritten(); });
     WNavDS* navigator = WNavDS::Instance();
     navigator->SetDataStoreHost(m_dataStoreHost.get());
+    // The index hears of the model from its first load on, and checks itself against it.
+    m_searchIndex = std::make_unique<CSearchIndex>();
+    m_searchFeed = std::make_unique<CSearchFeed>(navigator, m_searchIndex.get());
+    m_instanceManager.SetSearchService(m_searchIndex.get());
     navigator->Initialize();
     // While the navigator waits for the other programs' windows to close, the idle work goes on.
     navigator->SetIdlePassHook([this] { OnIdle(0); });
@@ -266,6 +270,11 @@ int CNavigatorApp::ExitInstance() {
     }
     SetSnapshotNoteHandler({});
     CNavigatorSettingsDlg::SetBloggingPageFactory({});
+    // The feed hands over the last changes and the worker writes them before it ends; notes it
+    // had still to read are read at the next start.
+    m_searchFeed.reset();
+    m_instanceManager.SetSearchService(nullptr);
+    m_searchIndex.reset();
     WNavDS::DestroyInstance();
     if (m_dataStoreService != nullptr) {
         SaveCatalog();

@@ -10,6 +10,8 @@
 #include "libs/toolwell/IMessageBroker.h"
 #include "messaging/CNavInstanceMgr.h"
 #include "messaging/INavigatorService.h"
+#include "search/CSearchFeed.h"
+#include "search/CSearchIndex.h"
 #include "ui/CNavigatorWindows.h"
 #include "ui/WMainFrame.h"
 
@@ -48,6 +50,8 @@ public:
     void OnActivityCenter();
 
     WMainFrame* MainWindow() const { return m_mainWindow; }
+    // The notebook's search; null before start-up and after shut-down.
+    ISearchService* SearchService() const { return m_searchIndex.get(); }
     Brindle::Application::IApplicationInfo* ApplicationInfoObject() const {
         return m_applicationInfo.get();
     }
@@ -76,6 +80,9 @@ private:
     std::unique_ptr<TerminationSignals> m_terminationSignals;
     int m_exitCode = 0;
     CNavInstanceMgr m_instanceManager{this};
+    // The index, and what feeds it from the model; both end before the model.
+    std::unique_ptr<CSearchIndex> m_searchIndex;
+    std::unique_ptr<CSearchFeed> m_searchFeed;
     ReleasePtr<IMessageBroker> m_messageBroker;
     // The navigator's own window among the windows that requests act on; it relies on the
     // broker's bus side underneath, so it goes before the broker.

@@ -9,6 +9,7 @@
 #include "messaging/INoteToolService.h"
 #include "messaging/IViewerService.h"
 #include "navigator/WNavDS.h"
+#include "search/ISearchService.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -98,6 +99,15 @@ void CNavInstanceMgr::OnMessage(const QString& name, const QMap<QString, QString
 
 void CNavInstanceMgr::OnNewNote() {
     WNavDS::Instance()->NewNote(nullptr, nullptr);
+}
+
+QList<QPair<QString, QString>> CNavInstanceMgr::OnSearch(const QString& query) {
+    QList<QPair<QString, QString>> pairs;
+    if (m_search == nullptr)
+        return pairs;
+    for (const SearchHit& hit : m_search->Find(query, false, kMaxSearchHits))
+        pairs.append({hit.itemId, hit.title});
+    return pairs;
 }
 
 void CNavInstanceMgr::OnWindowsGone(const QList<Platform::WindowHandle>& windows) {

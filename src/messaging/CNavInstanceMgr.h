@@ -9,6 +9,7 @@
 #include <memory>
 
 class INavigatorService;
+class ISearchService;
 
 // The navigator's sink for the messages of the product's other programs. Messages wait in
 // arrival order until the application's idle pass dispatches them, so none runs inside another
@@ -23,6 +24,11 @@ public:
 
     void OnMessage(const QString& name, const QMap<QString, QString>& properties) override;
     void OnNewNote() override;
+    QList<QPair<QString, QString>> OnSearch(const QString& query) override;
+    // What Search on the bus asks; null (nothing found) until the index is there.
+    void SetSearchService(ISearchService* search) { m_search = search; }
+    // The most Search on the bus answers.
+    static constexpr int kMaxSearchHits = 100;
     void OnWindowsGone(const QList<Platform::WindowHandle>& windows) override;
 
     // Dispatches and deletes the queued messages, oldest first: all of them, or, given a
@@ -46,5 +52,6 @@ private:
     void SaveDocumentToNotebook(DataExchange::IProperties* properties);
 
     INavigatorService* m_navigatorService;
+    ISearchService* m_search = nullptr;
     std::deque<std::unique_ptr<CMethodNode>> m_queue;
 };

@@ -16,6 +16,7 @@
 #include "messaging/CNoteToolService.h"
 #include "messaging/CViewerService.h"
 #include "messaging/PropertiesToMap.h"
+#include "navigator/INavDSListener.h"
 #include "navigator/ItemProperties.h"
 #include "settings/NavigatorSettings.h"
 
@@ -129,6 +130,8 @@ NavListItemData* WNavDS::AppendRecord(std::unique_ptr<NavListItemData> record) {
     m_items.push_back(std::move(record));
     m_positions.insert(raw, std::prev(m_items.end()));
     m_index[Folded(raw->GetItemId())].append(raw);
+    if (m_listener != nullptr)
+        m_listener->ItemChanged(raw->GetItemId());
     return raw;
 }
 
@@ -146,9 +149,12 @@ void WNavDS::RemoveRecord(NavListItemData* record) {
     if (m_dropTarget == record)
         m_dropTarget = nullptr;
     m_changeLog.StructureChanged();
+    const QString itemId = record->GetItemId();
     const ItemList::iterator at = position.value();
     m_positions.erase(position);
     m_items.erase(at);
+    if (m_listener != nullptr)
+        m_listener->ItemChanged(itemId);
 }
 
 void WNavDS::Load() {
@@ -185,6 +191,8 @@ void WNavDS::Load() {
 
     SelectItem(m_notebook);
     m_changed = true;
+    if (m_listener != nullptr)
+        m_listener->ModelLoaded();
 }
 
 void WNavDS::LoadSubtree(const QString& itemId, NavListItemData* parent) {
@@ -455,6 +463,8 @@ void WNavDS::UpdateItem(const QString& itemId, DataExchange::IProperties* proper
         item->SetDateAccessed(dateAccessed);
 
     m_changed = true;
+    if (m_listener != nullptr)
+        m_listener->ItemChanged(itemId);
 
     // Last: the limit may free this very record, so nothing touches it afterwards.
     const QString linked = Property(properties, QStringLiteral("linked"));

@@ -16,6 +16,7 @@
 
 class IDataStoreHost;
 class IDataStoreService;
+class INavDSListener;
 class IPostwick;
 class INoteToolService;
 class IViewerService;
@@ -91,6 +92,9 @@ public:
     Position GetFirstPosition() const { return m_items.cbegin(); }
     Position GetEndPosition() const { return m_items.cend(); }
     const ItemList& GetItems() const { return m_items; }
+
+    // Hears of every item that is added, changed in what it shows or removed; null for none.
+    void SetListener(INavDSListener* listener) { m_listener = listener; }
 
     // Which records changed since the tree last followed the model.
     NavChangeLog& GetChangeLog() { return m_changeLog; }
@@ -170,6 +174,7 @@ private:
     INoteToolService* m_noteToolService = nullptr;
     IViewerService* m_viewerService = nullptr;
     IDataStoreHost* m_dataStoreHost = nullptr;
+    INavDSListener* m_listener = nullptr;
 
     // Item operations
 public:
@@ -306,6 +311,8 @@ public:
     void CloseAllWindowsAndWait(std::chrono::milliseconds wait = kWindowCloseWait);
     // One idle pass of the application, run while CloseAllWindowsAndWait waits.
     void SetIdlePassHook(std::function<void()> hook);
+    // The note's file as the note tool knows it; empty when none can be made.
+    QString NoteFilePath(const QString& itemId) const;
     // Starts a viewer without a file under a new identifier.
     void OpenNewDocumentInViewer();
     void NewWordProcessorDocument();
@@ -313,8 +320,6 @@ public:
 private:
     void CloseAllOpen(ItemKind kind);
     void PostToBlog(const QString& title, const QString& notePath);
-    // The note's file as the note tool knows it; empty when none can be made.
-    QString NoteFilePath(const QString& itemId) const;
 
     std::function<void()> m_idlePassHook;
     std::function<void()> m_openBloggingSettings;

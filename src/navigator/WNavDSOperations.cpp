@@ -10,6 +10,7 @@
 #include "libs/toolwell/IItemLink.h"
 #include "messaging/INoteToolService.h"
 #include "messaging/IWindowService.h"
+#include "navigator/INavDSListener.h"
 #include "navigator/ItemProperties.h"
 #include "platform/RegularFile.h"
 #include "settings/NavigatorSettings.h"
@@ -424,6 +425,8 @@ void WNavDS::MoveRecordBefore(NavListItemData* item, NavListItemData* before) {
         }
     }
     m_changeLog.StructureChanged();
+    if (m_listener != nullptr)
+        m_listener->ItemChanged(item->GetItemId());
     ItemList::iterator destination = m_items.end();
     if (before != nullptr) {
         const auto found = m_positions.constFind(before);
@@ -575,6 +578,8 @@ void WNavDS::SetDeleted(NavListItemData* item, const QString& value) {
     set->SetProperty(QStringLiteral("deleted"), value);
     service->UpdateProperties(itemId, set.get());
     ForgetInItemLink(item);
+    if (m_listener != nullptr)
+        m_listener->ItemChanged(itemId);
 }
 
 void WNavDS::DeleteSelected() {

@@ -18,6 +18,11 @@ QString ApplicationDataFolder() {
            QStringLiteral("/Brindle/Quillmark Ambrel");
 }
 
+QString ApplicationCacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Brindle/Quillmark Ambrel");
+}
+
 QString ProgramFolder() {
     if (QCoreApplication::instance() != nullptr)
         return QCoreApplication::applicationDirPath();

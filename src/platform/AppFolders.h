@@ -8,6 +8,10 @@ namespace Platform {
 // trailing separator). It is not created here.
 QString ApplicationDataFolder();
 
+// The per-user folder for data the program can make again (the search index),
+// "$XDG_CACHE_HOME/Brindle/Quillmark Ambrel". It is not created here.
+QString ApplicationCacheFolder();
+
 // The folder of the running executable, without a trailing separator.
 QString ProgramFolder();
 

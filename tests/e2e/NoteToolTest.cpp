@@ -2,6 +2,7 @@
 #include "support/NavigatorProcess.h"
 #include "support/PrivateBus.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -88,6 +89,63 @@ bool PostOpenItem(const QString& itemId) {
     call << u"OpenItemByItemID"_s
          << QVariant::fromValue(QMap<QString, QString>{{u"itemid"_s, itemId}});
     return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
+// What the running navigator's Search answers: (itemid, title) pairs.
+QList<QPair<QString, QString>> Search(const QString& query) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
+        u"com.brindle.QuillmarkAmbrel.Navigator"_s, u"Search"_s);
+    call << query;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    QList<QPair<QString, QString>> pairs;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return pairs;
+    const QDBusArgument argument = reply.arguments().constFirst().value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString itemId;
+        QString title;
+        argument.beginStructure();
+        argument >> itemId >> title;
+        argument.endStructure();
+        pairs.append({itemId, title});
+    }
+    argument.endArray();
+    return pairs;
+}
+
+TEST_F(NoteToolTest, NotesSavedInTheNoteToolAreFoundByTheirNewWords) {
+    NavigatorProcess navigator(Home());
+    const QString noteTool = OpenNewNote(navigator);
+    ASSERT_FALSE(noteTool.isEmpty());
+    EXPECT_EQ(CallNoteTool(noteTool, u"SetTitle"_s, {u"Quince marmalade"_s}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(CallNoteTool(noteTool, u"Save"_s).type(), QDBusMessage::ReplyMessage);
+    QList<QPair<QString, QString>> hits;
+    EXPECT_TRUE(WaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; }));
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].second, u"Quince marmalade"_s);
+    EXPECT_EQ(CallNoteTool(noteTool, u"Close"_s).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([] { return NoteToolName().isEmpty(); }));
+
+    // A save tells the navigator through UpdateMetadata; the note's file is then read again.
+    const QString itemId = hits[0].first;
+    QFile note(Home() + u"/data/Brindle/Quillmark Ambrel/Catalog/"_s + itemId + u"/note.htm"_s);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write(
+        "<HTML><BODY><P>Two pounds of quinces, one lemon and a vanilla pod.</P></BODY></HTML>");
+    note.close();
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage post = QDBusMessage::createMethodCall(
+        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
+        u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
+    post << u"UpdateMetadata"_s
+         << QVariant::fromValue(
+                QMap<QString, QString>{{u"itemid"_s, itemId}, {u"title"_s, u"Quince marmalade"_s}});
+    ASSERT_EQ(QDBusConnection::sessionBus().call(post).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([&] { return Search(u"vanilla"_s).value(0).first == itemId; }));
+    ASSERT_TRUE(navigator.Terminate());
 }
 
 TEST_F(NoteToolTest, ANoteOpenedByTheNavigatorIsRenamedAndClosedInTheNoteTool) {

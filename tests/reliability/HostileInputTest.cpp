@@ -134,7 +134,7 @@ protected:
         return values;
     }
     // The files and folders the decoy covers: everything in the home but the notebook's own
-    // catalog and settings and the test's own files.
+    // catalog, settings and search index and the test's own files.
     DecoyTree Decoy() const {
         DecoyTree tree({Home()});
         const QString catalog = AppDataFolder() + u"/Catalog"_s;
@@ -144,7 +144,7 @@ protected:
             return path.startsWith(catalog) || path.startsWith(settings) ||
                    path.startsWith(home + u"/lone"_s) || path.startsWith(home + u"/runtime"_s) ||
                    path.startsWith(home + u"/config"_s) || path.startsWith(home + u"/tmp"_s) ||
-                   path == home + u"/navigator-errors.txt"_s;
+                   path.startsWith(home + u"/cache"_s) || path == home + u"/navigator-errors.txt"_s;
         });
         return tree;
     }

@@ -18,6 +18,7 @@ void AmbrelTest::SetUp() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigHome()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeHome()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(Home() + QStringLiteral("/cache")));
     ResetSingletons();
     Platform::Registry::SetMachineFile(Home() + QStringLiteral("/etc/Quillmark Ambrel.ini"));
 }

@@ -62,6 +62,8 @@ CMessageBroker::CMessageBroker(const QString& connectionName)
     : m_connectionName(connectionName),
       m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)) {
     qDBusRegisterMetaType<QMap<QString, QString>>();
+    qDBusRegisterMetaType<BusSearchHit>();
+    qDBusRegisterMetaType<QList<BusSearchHit>>();
     new BrokerAdaptor(this);
     new NavigatorAdaptor(this);
 }
@@ -138,4 +140,13 @@ void CMessageBroker::Post(const QString& name, QMap<QString, QString> properties
 void CMessageBroker::NewNote() {
     if (m_sink != nullptr)
         m_sink->OnNewNote();
+}
+
+QList<BusSearchHit> CMessageBroker::Search(const QString& query) {
+    QList<BusSearchHit> hits;
+    if (m_sink == nullptr)
+        return hits;
+    for (const auto& [itemId, title] : m_sink->OnSearch(query))
+        hits.append({itemId, title});
+    return hits;
 }

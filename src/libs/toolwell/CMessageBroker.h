@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libs/toolwell/IMessageBroker.h"
+#include "libs/toolwell/NavigatorAdaptor.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -34,6 +35,7 @@ public:
     // What the bus interfaces receive.
     void Post(const QString& name, QMap<QString, QString> properties);
     void NewNote();
+    QList<BusSearchHit> Search(const QString& query);
 
 private:
     explicit CMessageBroker(const QString& connectionName);

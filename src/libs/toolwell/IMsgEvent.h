@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 namespace IPM {
@@ -17,6 +18,8 @@ public:
     virtual void OnMessage(const QString& name, const QMap<QString, QString>& properties) = 0;
     // Another program asked for a new note.
     virtual void OnNewNote() = 0;
+    // Another program searches the notebook: (item identifier, title) pairs, best first.
+    virtual QList<QPair<QString, QString>> OnSearch(const QString& query) = 0;
     // The program that owned these windows has left: they are closed.
     virtual void OnWindowsGone(const QList<Platform::WindowHandle>& windows) = 0;
     virtual ~IMsgEvent() = default;
