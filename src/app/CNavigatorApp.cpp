@@ -150,6 +150,7 @@ bool CNavigatorApp::StartUp() {
     InitializeThemeUtilities();
 
     m_mainWindow = new WMainFrame;
+    m_mainWindow->SetSearchService(m_searchIndex.get());
     m_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     PlaceMainWindow();
     m_mainWindow->show();
@@ -270,8 +271,11 @@ int CNavigatorApp::ExitInstance() {
     }
     SetSnapshotNoteHandler({});
     CNavigatorSettingsDlg::SetBloggingPageFactory({});
-    // The feed hands over the last changes and the worker writes them before it ends; notes it
-    // had still to read are read at the next start.
+    // The window's search goes first, as it listens to the index. The feed hands over the last
+    // changes and the worker writes them before it ends; notes it had still to read are read at
+    // the next start.
+    if (m_mainWindow)
+        m_mainWindow->SetSearchService(nullptr);
     m_searchFeed.reset();
     m_instanceManager.SetSearchService(nullptr);
     m_searchIndex.reset();

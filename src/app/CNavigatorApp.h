@@ -50,8 +50,6 @@ public:
     void OnActivityCenter();
 
     WMainFrame* MainWindow() const { return m_mainWindow; }
-    // The notebook's search; null before start-up and after shut-down.
-    ISearchService* SearchService() const { return m_searchIndex.get(); }
     Brindle::Application::IApplicationInfo* ApplicationInfoObject() const {
         return m_applicationInfo.get();
     }
