@@ -150,20 +150,31 @@ private:
     int m_writes = 0;
 };
 
+// The notebook of the benchmark's size in a shown tree, its catalog on disk as it stands.
+struct EditBench {
+    explicit EditBench(const benchmark::State& state)
+        : catalog(Bench::PrepareCatalog(static_cast<int>(state.range(0)))),
+          model(ModelFor(catalog)), tree(FilledTree(model)),
+          pass(std::make_unique<EditPass>(*tree)) {
+        pass->Settle();
+    }
+    const Bench::GeneratedCatalog& catalog;
+    WNavDS* model;
+    std::unique_ptr<WNavigatorTree> tree;
+    std::unique_ptr<EditPass> pass;
+};
+
 using Edit = std::function<void(WNavDS*, const Bench::GeneratedCatalog&, int turn)>;
 
 // One edit of a kind and the idle pass after it, timed together; the write runs meanwhile on
 // its own thread and is waited for untimed.
 void EditAndPass(benchmark::State& state, const Edit& edit) {
-    const Bench::GeneratedCatalog& catalog =
-        Bench::PrepareCatalog(static_cast<int>(state.range(0)));
-    WNavDS* model = ModelFor(catalog);
-    std::unique_ptr<WNavigatorTree> tree = FilledTree(model);
-    EditPass pass(*tree);
-    pass.Settle();
+    const EditBench bench(state);
+    WNavDS* model = bench.model;
+    EditPass& pass = *bench.pass;
     int turn = 0;
     for (auto _ : state) {
-        edit(model, catalog, ++turn);
+        edit(model, bench.catalog, ++turn);
         pass.Run();
         state.PauseTiming();
         pass.Settle();
@@ -204,12 +215,10 @@ const char* const kEditNames[] = {"Rename", "NewNote", "Move", "Delete", "Link"}
 // A thousand renames arriving one after another, each followed by an idle pass: the longest
 // pass, how often the file was written, and how long until it held the last title.
 void BM_RenameBurst(benchmark::State& state) {
-    const Bench::GeneratedCatalog& catalog =
-        Bench::PrepareCatalog(static_cast<int>(state.range(0)));
-    WNavDS* model = ModelFor(catalog);
-    std::unique_ptr<WNavigatorTree> tree = FilledTree(model);
-    EditPass pass(*tree);
-    pass.Settle();
+    const EditBench bench(state);
+    const Bench::GeneratedCatalog& catalog = bench.catalog;
+    WNavDS* model = bench.model;
+    EditPass& pass = *bench.pass;
     int turn = 0;
     double longestMs = 0;
     double settleMs = 0;

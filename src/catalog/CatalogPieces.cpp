@@ -40,19 +40,21 @@ std::pair<QByteArray, QByteArray> TagsOf(const pugi::xml_node& element, unsigned
     return {text.left(at), text.mid(at + standIn.size())};
 }
 
-// The elements in node's subtree, counted up to limit.
+// The node after n in document order within top's subtree, none after the last; no recursion,
+// whatever the depth.
+pugi::xml_node NextBelow(pugi::xml_node n, const pugi::xml_node& top) {
+    if (n.first_child())
+        return n.first_child();
+    while (n != top && !n.next_sibling())
+        n = n.parent();
+    return n == top ? pugi::xml_node() : n.next_sibling();
+}
+
+// The nodes in node's subtree, counted up to limit.
 std::size_t SubtreeSize(const pugi::xml_node& node, std::size_t limit) {
     std::size_t count = 0;
-    for (pugi::xml_node n = node; n && count < limit;) {
+    for (pugi::xml_node n = node; n && count < limit; n = NextBelow(n, node))
         ++count;
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != node && !n.next_sibling())
-            n = n.parent();
-        n = n == node ? pugi::xml_node() : n.next_sibling();
-    }
     return count;
 }
 
@@ -237,16 +239,9 @@ bool CatalogPieces::Prepare(const pugi::xml_document& document, pugi::xml_node i
             return true;
         // Nested runs need elements all the way down; the note tool never writes text there.
         bool organizationNests = true;
-        for (pugi::xml_node n = root.first_child(); n && organizationNests;) {
+        for (pugi::xml_node n = NextBelow(root, root); n && organizationNests;
+             n = NextBelow(n, root))
             organizationNests = n.type() == pugi::node_element && *n.value() == 0;
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n != root && !n.next_sibling())
-                n = n.parent();
-            n = n == root ? pugi::xml_node() : n.next_sibling();
-        }
         m_items = std::make_unique<RunList>(*this, items, 2, false);
         m_root = std::make_unique<RunList>(*this, root, 3, organizationNests);
     }
