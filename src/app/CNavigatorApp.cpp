@@ -244,7 +244,10 @@ bool CNavigatorApp::OnIdle(int count) {
     // starts; running them clears them.
     RunStartActions(m_commandLineInfo, m_startActions);
     m_singleInstance->RunHandedOver(m_startActions);
-    return count < 1 || messagesLeft || preparingSave;
+    // A message may have changed the model after the tree followed it, and a write may have
+    // ended while a message waited: events taken in during the pass do not start another one.
+    return count < 1 || messagesLeft || preparingSave || m_catalogSaveDue ||
+           WNavDS::Instance()->IsChanged();
 }
 
 int CNavigatorApp::ExitInstance() {
