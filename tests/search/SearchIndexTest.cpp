@@ -146,7 +146,7 @@ TEST_F(SearchIndexTest, NoteFilesIndexAsFarAsTheyCanBeRead) {
     QByteArray huge = "<P>okapi ";
     huge.append(QByteArray(NoteTextReader::kMaxBytes, 'x'));
     huge.append(" ibex</P>");
-    const QString binary = NoteFile(u"Binary"_s, QByteArray("\x00\x01\xff zebra \x00\x7f", 15));
+    const QString binary = NoteFile(u"Binary"_s, QByteArray("\x00\x01\xff zebra \x00\x7f", 12));
     const QString latin = NoteFile(u"Latin"_s, "\xe9t\xe9 gazelle \xc3");
     const QString big = NoteFile(u"Huge"_s, huge);
     const QString missing = NoteFile(u"Lonely heron"_s, QByteArray());
