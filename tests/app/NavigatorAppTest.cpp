@@ -290,7 +290,10 @@ TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntil
     // With room again, a later pass writes both without a new change.
     EXPECT_TRUE(PassUntil(app, [&] { return Read(u"Catalog/catalog.xml"_s) != catalog; }))
         << "the catalog was not tried again";
-    EXPECT_TRUE(ReadSettings().startsWith(u"applicationposition|14,20,"_s));
+    FinishCatalogWrite();
+    EXPECT_TRUE(PassUntil(app, [&] {
+        return ReadSettings().startsWith(u"applicationposition|14,20,"_s);
+    })) << "the settings were not tried again";
 
     // A save that worked lets the next failure be told again.
     {
