@@ -45,6 +45,17 @@ bool IsDamage(int code) {
            code == SQLITE_READONLY;
 }
 
+// An item's columns after the first, as the insert and the update both take them.
+SqliteStatement& BindColumns(SqliteStatement& statement, const SearchItem& item) {
+    return statement.Bind(2, item.title)
+        .Bind(3, item.folder)
+        .Bind(4, std::int64_t(item.kind))
+        .Bind(5, std::int64_t(item.deleted ? 1 : 0))
+        .Bind(6, item.notePath)
+        .Bind(7, item.accessed)
+        .Bind(8, item.fileName);
+}
+
 struct FileState {
     std::int64_t size = kNotRead;
     std::int64_t modified = 0;
@@ -198,15 +209,7 @@ bool CSearchWorker::Store(const SearchItem& item, QList<PendingRead>* reads) {
         s.find.Reset();
         if (!done)
             return false;
-        if (!s.insertItem.Bind(1, item.itemId)
-                 .Bind(2, item.title)
-                 .Bind(3, item.folder)
-                 .Bind(4, std::int64_t(item.kind))
-                 .Bind(5, deleted)
-                 .Bind(6, item.notePath)
-                 .Bind(7, item.accessed)
-                 .Bind(8, item.fileName)
-                 .Run())
+        if (!BindColumns(s.insertItem.Bind(1, item.itemId), item).Run())
             return false;
         const std::int64_t rowId = sqlite3_last_insert_rowid(m_db.Handle());
         if (!s.insertText.Bind(1, rowId).Bind(2, item.title).Bind(3, item.fileName).Run())
@@ -226,15 +229,7 @@ bool CSearchWorker::Store(const SearchItem& item, QList<PendingRead>* reads) {
     const std::int64_t size = s.find.Integer(6);
     const std::int64_t modified = s.find.Integer(7);
     s.find.Reset();
-    if (!same && !s.updateItem.Bind(1, rowId)
-                      .Bind(2, item.title)
-                      .Bind(3, item.folder)
-                      .Bind(4, std::int64_t(item.kind))
-                      .Bind(5, deleted)
-                      .Bind(6, item.notePath)
-                      .Bind(7, item.accessed)
-                      .Bind(8, item.fileName)
-                      .Run())
+    if (!same && !BindColumns(s.updateItem.Bind(1, rowId), item).Run())
         return false;
     if (renamedFile && !s.updateBody.Bind(1, rowId).Bind(2, item.fileName).Run())
         return false;
