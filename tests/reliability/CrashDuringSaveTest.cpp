@@ -346,8 +346,7 @@ protected:
 // time the catalog is the one before the last change or the one after it, never a mix, nothing
 // is left behind, and the next start runs on it.
 TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLastChange) {
-    const unsigned seed = std::random_device()();
-    std::printf("CrashDuringSaveTest seed %u\n", seed);
+    const unsigned seed = Reliability::Seed("CrashDuringSaveTest");
     m_random.seed(seed);
     ASSERT_TRUE(QDir().mkpath(m_catalogFolder));
     Bench::WriteCatalog(m_catalogPath, kCatalogItems, seed);

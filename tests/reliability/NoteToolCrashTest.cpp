@@ -55,8 +55,7 @@ protected:
 // The note tool is killed while it saves a long note: the note file is the old one or the new
 // one, whole, nothing else is left in its folder, and the next start opens it.
 TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
-    const unsigned seed = std::random_device()();
-    std::printf("NoteToolCrashTest seed %u\n", seed);
+    const unsigned seed = Reliability::Seed("NoteToolCrashTest");
     std::mt19937 random(seed);
     QByteArray body;
     for (int line = 0; line < 3000; ++line)

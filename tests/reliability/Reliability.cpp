@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include <unistd.h>
 
@@ -19,6 +20,15 @@ bool LongForm() {
 
 int Rounds(int shortForm, int longForm) {
     return LongForm() ? longForm : shortForm;
+}
+
+unsigned Seed(const char* check) {
+    bool given = false;
+    const unsigned seed = qEnvironmentVariable("AMBREL_RELIABILITY_SEED").toUInt(&given);
+    const unsigned chosen = given ? seed : std::random_device()();
+    std::printf("%s seed %u\n", check, chosen);
+    std::fflush(stdout);
+    return chosen;
 }
 
 void Report(const QString& line) {

@@ -10,6 +10,9 @@ namespace Reliability {
 bool LongForm();
 // The short form's count, or the long form's.
 int Rounds(int shortForm, int longForm);
+// The seed of a check's random choices: AMBREL_RELIABILITY_SEED when given, so that a failure
+// can be run again, else a fresh one; printed with the check's name either way.
+unsigned Seed(const char* check);
 // Prints one line of figures and appends it to the file named by AMBREL_RELIABILITY_REPORT,
 // which scripts/reliability.sh prints at the end.
 void Report(const QString& line);
