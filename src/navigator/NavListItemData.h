@@ -60,7 +60,8 @@ public:
     NavListItemData* GetParent() const { return m_parent; }
     void SetParent(NavListItemData* parent) {
         m_parent = parent;
-        StructureChanged();
+        if (m_changeLog != nullptr)
+            m_changeLog->RecordPlaced(this);
     }
     NavListItemData* GetRestoreParent() const { return m_restoreParent; }
     void SetRestoreParent(NavListItemData* parent) { m_restoreParent = parent; }
@@ -90,6 +91,9 @@ public:
     // The tree's own number for the node that shows the record; the tree checks it before use.
     int GetTreeSlot() const { return m_treeSlot; }
     void SetTreeSlot(int slot) { m_treeSlot = slot; }
+    // Grows along the data source's list: which of two records comes first, without a walk.
+    std::uint64_t GetListOrder() const { return m_listOrder; }
+    void SetListOrder(std::uint64_t order) { m_listOrder = order; }
 
 private:
     void Changed() {
@@ -113,6 +117,7 @@ private:
     bool m_open;
     DocumentSubtype m_subtype;
     int m_treeSlot = -1;
+    std::uint64_t m_listOrder = 0;
     NavChangeLog* m_changeLog = nullptr;
 };
 

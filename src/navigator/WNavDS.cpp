@@ -126,9 +126,12 @@ void WNavDS::Initialize() {
 NavListItemData* WNavDS::AppendRecord(std::unique_ptr<NavListItemData> record) {
     NavListItemData* raw = record.get();
     raw->SetChangeLog(&m_changeLog);
-    m_changeLog.StructureChanged();
+    m_changeLog.RecordPlaced(raw);
     m_items.push_back(std::move(record));
     m_positions.insert(raw, std::prev(m_items.end()));
+    GiveListOrder(std::prev(m_items.end()));
+    if (raw->IsLinked())
+        m_linked.insert(raw);
     m_index[Folded(raw->GetItemId())].append(raw);
     if (m_listener != nullptr)
         m_listener->ItemChanged(raw->GetItemId());
@@ -148,13 +151,43 @@ void WNavDS::RemoveRecord(NavListItemData* record) {
         m_selected = nullptr;
     if (m_dropTarget == record)
         m_dropTarget = nullptr;
-    m_changeLog.StructureChanged();
+    m_changeLog.RecordRemoved(record, record->GetTreeSlot());
+    m_linked.remove(record);
     const QString itemId = record->GetItemId();
     const ItemList::iterator at = position.value();
     m_positions.erase(position);
     m_items.erase(at);
     if (m_listener != nullptr)
         m_listener->ItemChanged(itemId);
+}
+
+QList<NavListItemData*> WNavDS::LinkedRecords() const {
+    QList<NavListItemData*> records(m_linked.cbegin(), m_linked.cend());
+    std::sort(records.begin(), records.end(),
+              [](const NavListItemData* a, const NavListItemData* b) {
+                  return a->GetListOrder() < b->GetListOrder();
+              });
+    return records;
+}
+
+void WNavDS::GiveListOrder(ItemList::iterator at) {
+    // Numbers far apart, so that a record put between two others nearly always finds one
+    // between theirs; when none is left, the whole list is numbered again.
+    constexpr std::uint64_t kGap = std::uint64_t{1} << 20;
+    const std::uint64_t before = at == m_items.begin() ? 0 : (*std::prev(at))->GetListOrder();
+    const auto next = std::next(at);
+    if (next == m_items.end()) {
+        (*at)->SetListOrder(before + kGap);
+        return;
+    }
+    const std::uint64_t after = (*next)->GetListOrder();
+    if (after - before >= 2) {
+        (*at)->SetListOrder(before + (after - before) / 2);
+        return;
+    }
+    std::uint64_t order = 0;
+    for (const auto& record : m_items)
+        record->SetListOrder(order += kGap);
 }
 
 void WNavDS::Load() {
@@ -470,8 +503,12 @@ void WNavDS::UpdateItem(const QString& itemId, DataExchange::IProperties* proper
     const QString linked = Property(properties, QStringLiteral("linked"));
     if (!linked.isNull()) {
         item->SetLinked(IsTrueText(linked));
-        if (item->IsLinked())
+        if (!item->IsLinked()) {
+            m_linked.remove(item);
+        } else {
+            m_linked.insert(item);
             EnforceLinkedLimit();
+        }
     }
 }
 
@@ -508,6 +545,7 @@ void WNavDS::Clear() {
     m_changeLog.StructureChanged();
     m_positions.clear();
     m_index.clear();
+    m_linked.clear();
     m_items.clear();
     m_changed = true;
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -98,6 +99,7 @@ public:
 
     // Which records changed since the tree last followed the model.
     NavChangeLog& GetChangeLog() { return m_changeLog; }
+    const NavChangeLog& GetChangeLog() const { return m_changeLog; }
     // The tree's filter as the settings hold it now.
     ItemFilter CurrentFilter() const;
 
@@ -150,6 +152,10 @@ private:
     // A record with exactly this identifier exists.
     bool HasRecord(const QString& itemId) const;
     void RemoveRecord(NavListItemData* record);
+    // The linked records, in list order.
+    QList<NavListItemData*> LinkedRecords() const;
+    // Numbers the record at `at` between its neighbours in the list.
+    void GiveListOrder(ItemList::iterator at);
     bool SettingsAvailable() const;
     // Marks every ancestor of the item expanded, in the catalog and in the records.
     void ExpandAncestors(NavListItemData* item);
@@ -171,6 +177,8 @@ private:
     // (more than one only when the catalog holds ids that differ in letter case).
     QHash<const NavListItemData*, ItemList::iterator> m_positions;
     QHash<QString, QList<NavListItemData*>> m_index;
+    // The records that are linked: a hundred or so among a hundred thousand.
+    QSet<NavListItemData*> m_linked;
     INoteToolService* m_noteToolService = nullptr;
     IViewerService* m_viewerService = nullptr;
     IDataStoreHost* m_dataStoreHost = nullptr;

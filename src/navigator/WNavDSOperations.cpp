@@ -121,12 +121,12 @@ void WNavDS::EnforceLinkedLimit() {
         std::int64_t accessed;
     };
     QList<Entry> linked;
-    for (const auto& record : m_items) {
-        if (!record || !record->IsLinked() || IsInDeletedItems(record.get()))
+    for (NavListItemData* record : LinkedRecords()) {
+        if (IsInDeletedItems(record))
             continue;
         std::int64_t accessed = 0;
         ParseTime(&accessed, record->GetDateAccessed());
-        linked.append({record.get(), accessed});
+        linked.append({record, accessed});
     }
     // Newest first; among equal times the list order holds. One always stays.
     std::stable_sort(linked.begin(), linked.end(),
@@ -339,14 +339,14 @@ void WNavDS::LinkDocument(const QString& path, bool activate) {
     // joined, as the catalog does under its root.
     const QString wanted = FullPath(path);
     NavListItemData* known = nullptr;
-    for (const auto& record : m_items) {
-        if (!record || record->GetKind() != ItemKindDocument || !record->IsLinked())
+    for (NavListItemData* record : LinkedRecords()) {
+        if (record->GetKind() != ItemKindDocument)
             continue;
         PropertiesPtr properties = NewProperties();
         service->GetProperties(record->GetItemId(), properties.get());
         const QString stored = Property(properties.get(), QStringLiteral("path"));
         if (!stored.isEmpty() && FullPath(stored) == wanted) {
-            known = record.get();
+            known = record;
             break;
         }
     }
@@ -424,7 +424,7 @@ void WNavDS::MoveRecordBefore(NavListItemData* item, NavListItemData* before) {
             }
         }
     }
-    m_changeLog.StructureChanged();
+    m_changeLog.RecordPlaced(item);
     if (m_listener != nullptr)
         m_listener->ItemChanged(item->GetItemId());
     ItemList::iterator destination = m_items.end();
@@ -440,6 +440,7 @@ void WNavDS::MoveRecordBefore(NavListItemData* item, NavListItemData* before) {
             continue;
         // Splicing keeps every stored list position valid.
         m_items.splice(destination, m_items, position.value());
+        GiveListOrder(position.value());
     }
 }
 

@@ -94,6 +94,16 @@ void WNavigatorTree::SetCommandRouter(CCommandRouter* router) {
     m_router = router;
 }
 
+namespace {
+
+// Texts that share their data (the usual case: the node took it from the record) are equal
+// without comparing them.
+bool SameText(const QString& a, const QString& b) {
+    return a.constData() == b.constData() || a == b;
+}
+
+} // namespace
+
 // ---- Rebuild ----------------------------------------------------------------------------
 
 void WNavigatorTree::OnIdle() {
@@ -115,7 +125,7 @@ void WNavigatorTree::Rebuild() {
     QTreeWidgetItem* before = currentItem();
     m_followingModel = true;
 
-    if (!FollowChangedRecords(model))
+    if (!IsFollowing(model) || !FollowPlacedRecords(model) || !FollowChangedRecords(model))
         WalkAllRecords(model);
     NavChangeLog& log = model->GetChangeLog();
     log.Clear();
@@ -132,11 +142,115 @@ void WNavigatorTree::Rebuild() {
     m_followingModel = false;
 }
 
+bool WNavigatorTree::IsFollowing(const WNavDS* model) const {
+    const NavChangeLog& log = model->GetChangeLog();
+    return !log.IsStructureChanged() && model == m_followedModel &&
+           log.Clearing() == m_followedClearing && model->CurrentFilter() == m_followedFilter;
+}
+
+bool WNavigatorTree::FollowPlacedRecords(WNavDS* model) {
+    const NavChangeLog& log = model->GetChangeLog();
+    if (log.PlacedRecords().empty() && log.RemovedRecords().empty())
+        return true;
+    // A parent's children stand in the tree in list order, which is their order only while
+    // every record comes after its parent in the list: so the last walk found them, and so
+    // each record placed here must stand. Parents are placed before their children.
+    if (!m_listInOrder)
+        return false;
+    std::vector<NavListItemData*> placed = log.PlacedRecords();
+    std::sort(placed.begin(), placed.end(), [](const NavListItemData* a, const NavListItemData* b) {
+        return a->GetListOrder() < b->GetListOrder();
+    });
+    for (const NavListItemData* record : placed) {
+        const NavListItemData* parent = record->GetParent();
+        // A hidden record may still be shown as the parent of a listed one: a walk decides.
+        if (!model->IsItemVisible(record) ||
+            (parent != nullptr && parent->GetListOrder() >= record->GetListOrder()))
+            return false;
+    }
+
+    // The nodes that move leave their places before any node goes, or a node dropped with
+    // its parent's item would take a moved one along.
+    std::vector<NavTreeNode*> nodes;
+    for (NavListItemData* record : placed) {
+        NavTreeNode* node = NodeFor(record);
+        if (node == nullptr || !SameText(node->key, record->GetItemId()))
+            node = m_nodes.value(record->GetItemId());
+        if (node != nullptr) {
+            if (QTreeWidgetItem* current = node->parent())
+                current->takeChild(current->indexOfChild(node));
+            else if (node->treeWidget() == this)
+                takeTopLevelItem(indexOfTopLevelItem(node));
+        }
+        nodes.push_back(node);
+    }
+    for (const NavChangeLog::Removal& removal : log.RemovedRecords()) {
+        const int slot = removal.treeSlot;
+        NavTreeNode* node =
+            slot >= 0 && static_cast<std::size_t>(slot) < m_slots.size() ? m_slots[slot] : nullptr;
+        if (node != nullptr && node->recordKey == removal.record)
+            DropNode(node);
+    }
+
+    for (std::size_t at = 0; at < placed.size(); ++at) {
+        NavListItemData* record = placed[at];
+        NavListItemData* parent = record->GetParent();
+        NavTreeNode* parentNode = parent != nullptr ? NodeFor(parent) : nullptr;
+        if (parent != nullptr && parentNode == nullptr)
+            return false; // the walk puts the taken nodes back too
+        NavTreeNode*& node = nodes[at];
+        if (node == nullptr)
+            node = NewNode(record->GetItemId());
+        node->recordKey = record;
+        record->SetTreeSlot(node->slot);
+        node->listed = true;
+        // The first child that comes after it in the list, found by halves.
+        int low = 0;
+        int high = parentNode != nullptr ? parentNode->childCount() : topLevelItemCount();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            const NavTreeNode* sibling =
+                NodeOf(parentNode != nullptr ? parentNode->child(middle) : topLevelItem(middle));
+            const NavListItemData* siblingRecord =
+                sibling != nullptr ? model->FindItem(sibling->key) : nullptr;
+            if (siblingRecord == nullptr)
+                return false;
+            if (siblingRecord->GetListOrder() < record->GetListOrder())
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (parentNode != nullptr)
+            parentNode->insertChild(low, node);
+        else
+            insertTopLevelItem(low, node);
+    }
+
+    // A moved subtree may look different where it went (its image in Deleted Items) and,
+    // taken out and put back, has lost its expansion; a parent may have had its first child.
+    for (std::size_t at = 0; at < placed.size(); ++at) {
+        if (NavTreeNode* parentNode =
+                placed[at]->GetParent() != nullptr ? NodeFor(placed[at]->GetParent()) : nullptr)
+            SyncExpansion(parentNode, placed[at]->GetParent());
+        std::vector<QTreeWidgetItem*> pending{nodes[at]};
+        while (!pending.empty()) {
+            QTreeWidgetItem* item = pending.back();
+            pending.pop_back();
+            NavTreeNode* node = NodeOf(item);
+            if (const NavListItemData* record =
+                    node != nullptr ? model->FindItem(node->key) : nullptr) {
+                ShowState(node, record);
+                SyncExpansion(node, record);
+            }
+            for (int index = 0; index < item->childCount(); ++index)
+                pending.push_back(item->child(index));
+        }
+    }
+    return true;
+}
+
 bool WNavigatorTree::FollowChangedRecords(WNavDS* model) {
     const NavChangeLog& log = model->GetChangeLog();
-    if (log.IsStructureChanged() || model != m_followedModel ||
-        log.Clearing() != m_followedClearing || model->CurrentFilter() != m_followedFilter)
-        return false;
     // The records' places are as the last walk left them; only their own state changed.
     for (NavListItemData* record : log.ChangedRecords()) {
         NavTreeNode* node = NodeFor(record);
@@ -157,6 +271,7 @@ void WNavigatorTree::WalkAllRecords(WNavDS* model) {
     ++m_generation;
     m_wantedTopLevel.clear();
     m_shown.clear();
+    m_listInOrder = true;
 
     // Every visible record in model order: the node of each, and the wanted children of every
     // node, in order. m_shown lists parents before their children.
@@ -195,16 +310,6 @@ void WNavigatorTree::WalkAllRecords(WNavDS* model) {
     m_shown.clear();
 }
 
-namespace {
-
-// Texts that share their data (the usual case: the node took it from the record) are equal
-// without comparing them.
-bool SameText(const QString& a, const QString& b) {
-    return a.constData() == b.constData() || a == b;
-}
-
-} // namespace
-
 NavTreeNode* WNavigatorTree::NodeFor(const NavListItemData* record) const {
     const int slot = record->GetTreeSlot();
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_slots.size())
@@ -228,7 +333,7 @@ NavTreeNode* WNavigatorTree::NewNode(const QString& key) {
     return node;
 }
 
-NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record) {
+NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record, bool asParent) {
     const QString& key = record->GetItemId();
     NavTreeNode* node = NodeFor(record);
     if (node == nullptr || !SameText(node->key, key))
@@ -236,8 +341,10 @@ NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record) {
     // Shown already, as a parent: once only, or it would be placed twice.
     if (node != nullptr && node->seenIn == m_generation)
         return node;
+    if (asParent)
+        m_listInOrder = false;
     NavTreeNode* parent =
-        record->GetParent() != nullptr ? ShowRecord(record->GetParent()) : nullptr;
+        record->GetParent() != nullptr ? ShowRecord(record->GetParent(), true) : nullptr;
     if (node == nullptr)
         node = NewNode(key);
     node->recordKey = record;

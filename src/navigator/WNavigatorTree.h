@@ -106,11 +106,17 @@ protected:
 private:
     friend class NavTreeLabelDelegate;
 
-    // Brings the nodes of the changed records in line when nothing else changed since the
-    // last rebuild; false when every record has to be walked.
+    // Whether the nodes are as the last rebuild left them for this model and filter, and the
+    // change log tells what changed since; else every record has to be walked.
+    bool IsFollowing(const WNavDS* model) const;
+    // Shows the records made, moved or given another parent where they now stand, and drops
+    // the nodes of those that left; false when every record has to be walked.
+    bool FollowPlacedRecords(WNavDS* model);
+    // Brings the nodes of the changed records in line; false when one comes or goes.
     bool FollowChangedRecords(WNavDS* model);
     void WalkAllRecords(WNavDS* model);
-    NavTreeNode* ShowRecord(NavListItemData* record);
+    // asParent: shown for a child that came first in the list.
+    NavTreeNode* ShowRecord(NavListItemData* record, bool asParent = false);
     // The node that shows the record, found by the number the record carries.
     NavTreeNode* NodeFor(const NavListItemData* record) const;
     NavTreeNode* NewNode(const QString& key);
@@ -151,6 +157,8 @@ private:
     quint64 m_followedClearing = 0;
     ItemFilter m_followedFilter;
     quint64 m_generation = 0;
+    // The last walk found every record after its parent in the list.
+    bool m_listInOrder = false;
     // During a rebuild: the wanted top-level items, and every shown node, parents first.
     std::vector<NavTreeNode*> m_wantedTopLevel;
     std::vector<NavTreeNode*> m_shown;

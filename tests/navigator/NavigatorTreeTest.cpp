@@ -122,6 +122,32 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
          }},
         {"all items again", [&] { model->ToggleOpenedItemsOnly(); }},
         {"subtree moved", [&] { model->MoveItemTo(Item(inner), Item(target)); }},
+        {"moved before a note", [&] { model->MoveItemTo(Item(other), Item(note)); }},
+        {"new note in the moved subtree",
+         [&] {
+             model->SelectById(deep);
+             model->NewNote(nullptr, nullptr);
+         }},
+        {"new folder", [&] { model->NewFolder(nullptr); }},
+        {"linked", [&] { model->LinkDocument(WriteFile(u"report.pdf"_s, "%PDF-1.4"), false); }},
+        {"restored into its folder, which has moved past it in the list",
+         [&] {
+             model->SelectById(deep);
+             model->DeleteSelected();
+             model->MoveItemTo(Item(inner), Item(folder));
+             model->SetExpanded(Item(folder), true);
+             tree->OnIdle();
+             model->SelectById(deep);
+             model->RestoreSelected();
+         }},
+        {"subtree deleted and restored",
+         [&] {
+             model->SelectById(target);
+             model->DeleteSelected();
+             tree->OnIdle();
+             model->SelectById(target);
+             model->RestoreSelected();
+         }},
         {"renamed inside the moved subtree",
          [&] {
              Update(deep, {{u"title"_s, u"Moved"_s}});
@@ -137,14 +163,21 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
              Update(other, {{u"title"_s, u"Last"_s}});
          }},
     };
+    // The walk over every record sets each node from the model whatever state it found; a
+    // second tree would take the changes from the first one and make it walk too.
     for (const auto& [what, change] : changes) {
         change();
         tree->OnIdle();
-        WNavigatorTree fresh;
-        fresh.Rebuild();
-        EXPECT_EQ(Picture(*tree), Picture(fresh)) << what;
-        EXPECT_EQ(tree->currentItem()->text(0), fresh.currentItem()->text(0)) << what;
+        const QStringList followed = Picture(*tree);
+        const QString current = tree->currentItem()->text(0);
+        model->GetChangeLog().StructureChanged();
+        tree->Rebuild();
+        EXPECT_EQ(followed, Picture(*tree)) << what;
+        EXPECT_EQ(current, tree->currentItem()->text(0)) << what;
     }
+    WNavigatorTree fresh;
+    fresh.Rebuild();
+    EXPECT_EQ(Picture(*tree), Picture(fresh));
 }
 
 TEST_F(NavigatorTreeTest, OpenedItemsOnlyRemovesClosedItemsAtTheNextIdlePass) {
