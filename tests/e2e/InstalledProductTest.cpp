@@ -3,12 +3,9 @@
 #include "support/AmbrelTest.h"
 #include "support/NavigatorProcess.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QStringDecoder>
-#include <QThread>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -19,10 +16,8 @@ class InstalledProductTest : public AmbrelTest {
 protected:
     // Waits until the catalog on disk holds a note titled from the language file.
     bool WaitForNewNote() const {
-        const QDeadlineTimer deadline(15000);
-        while (!CatalogFileText().contains(u"<title>New Note</title>"_s) && !deadline.hasExpired())
-            QThread::msleep(100);
-        return CatalogFileText().contains(u"<title>New Note</title>"_s);
+        return QTest::qWaitFor(
+            [this] { return CatalogFileText().contains(u"<title>New Note</title>"_s); }, 15000);
     }
 };
 
