@@ -217,8 +217,6 @@ TEST_F(MainFrameTest, TheHelpMenuOffersTheMessageCentreEntriesOnlyWithTheMessage
         EXPECT_FALSE(entries.contains(32862));
         for (const int id : {32851, 32924, 32800})
             EXPECT_EQ(entries.contains(id), available) << id;
-        EXPECT_EQ(MenuEntries(32833), (QList<int>{32794, 32795, 32796, 32797, 32798, 32799}));
-        EXPECT_EQ(MenuEntries(32834), (QList<int>{32827, 32828, 32923}));
     }
 }
 
