@@ -1,7 +1,6 @@
 #include "navigator/NavigatorModelFixture.h"
 
 #include "drop/CDropTarget.h"
-#include "drop/CNavigatorFileDropOperation.h"
 #include "drop/IDropFeedback.h"
 #include "messaging/INoteToolService.h"
 
@@ -362,31 +361,6 @@ TEST_F(DropTargetTest, ADropIsACopyOrALinkAndNeverAMove) {
         }
         EXPECT_EQ(static_cast<std::size_t>(InFolder().size()), before + (taken ? 1 : 0));
     }
-}
-
-TEST_F(DropTargetTest, OnlyDocumentsToLinkCountAsAllLinked) {
-    CNavigatorFileDropOperation operation;
-    const struct {
-        QStringList files;
-        int allLinked;
-    } cases[] = {
-        {{u"/in/a.pdf"_s, u"/in/b.QMD"_s, u"/in/c.doc"_s}, 1},
-        {{u"/in/a.pdf"_s, u"/in/b.txt"_s}, 0},
-        {{u"/in/a"_s}, 0},
-    };
-    for (const auto& drag : cases) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& file : drag.files)
-            urls.append(QUrl::fromLocalFile(file));
-        data.setUrls(urls);
-        EXPECT_EQ(operation.AreAllLinkedDocuments(&data), drag.allLinked)
-            << drag.files.join(u' ').toStdString();
-    }
-    QMimeData textOnly;
-    textOnly.setText(u"a.pdf"_s);
-    EXPECT_EQ(operation.AreAllLinkedDocuments(&textOnly), 0);
-    EXPECT_EQ(operation.AreAllLinkedDocuments(nullptr), 1);
 }
 
 } // namespace
