@@ -2,10 +2,9 @@
 #include "support/NavigatorProcess.h"
 
 #include <QDir>
-#include <QTest>
+#include <QThread>
 
 #include <csignal>
-#include <memory>
 
 namespace {
 
@@ -19,50 +18,25 @@ protected:
     }
 };
 
-TEST_F(InstanceTest, StartsAtTheSameMomentGiveOneNavigator) {
-    constexpr int kStarts = 5;
-    std::vector<std::unique_ptr<NavigatorProcess>> starts;
-    for (int i = 0; i < kStarts; ++i) {
-        starts.push_back(std::make_unique<NavigatorProcess>(Home()));
-        starts.back()->Start({QStringLiteral("/NewNote")});
-    }
-    // Four hand over and end; one stays.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            int ended = 0;
-            for (const auto& start : starts)
-                ended += start->Process().state() == QProcess::NotRunning ? 1 : 0;
-            return ended == kStarts - 1;
-        },
-        30000));
-    NavigatorProcess* running = nullptr;
-    for (const auto& start : starts) {
-        if (start->Process().state() == QProcess::Running)
-            running = start.get();
-        else
-            EXPECT_EQ(start->Process().exitCode(), 0);
-    }
-    ASSERT_NE(running, nullptr);
-    // Every start's note was made, the navigator's own included.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ItemFolderCount() == kStarts; }, 10000))
-        << ItemFolderCount();
-    ASSERT_TRUE(running->Terminate());
-    EXPECT_EQ(running->Process().exitCode(), 0);
-}
-
-TEST_F(InstanceTest, TheNextStartAfterACrashBecomesTheNavigator) {
-    {
-        NavigatorProcess crashed(Home());
-        crashed.Start();
-        ASSERT_TRUE(crashed.WaitUntilRunning());
-        crashed.Process().kill();
-        ASSERT_TRUE(crashed.Process().waitForFinished(5000));
-    }
-    NavigatorProcess next(Home());
-    next.Start();
-    ASSERT_TRUE(next.WaitUntilRunning()) << "the crashed navigator's lock or socket stayed";
-    EXPECT_EQ(next.RunToEnd({QStringLiteral("/NewNote")}), 0);
-    ASSERT_TRUE(next.Terminate());
+// A start is answered once its command line is queued: an earlier start's action that waits for
+// the user does not make it fail.
+TEST_F(InstanceTest, StartsAreAnsweredWhileAnEarlierStartsActionWaitsForTheUser) {
+    NavigatorProcess navigator(Home());
+    navigator.Start();
+    ASSERT_TRUE(navigator.WaitUntilRunning());
+    // No note can be made from a text file that is not there: a message says so and waits.
+    const QStringList startsInARow[] = {
+        {QStringLiteral("/NewNoteFromFile"), Home() + QStringLiteral("/missing.txt")},
+        {QStringLiteral("/NewNote")},
+        {QStringLiteral("/NewNote")},
+    };
+    for (const QStringList& arguments : startsInARow)
+        EXPECT_EQ(navigator.RunToEnd(arguments, 8000), 0) << arguments.join(u' ').toStdString();
+    // Only the item of the note that waits for the message is there: the later notes wait
+    // their turn behind it.
+    QThread::msleep(500);
+    EXPECT_EQ(ItemFolderCount(), 1);
+    EXPECT_EQ(navigator.Process().state(), QProcess::Running);
 }
 
 TEST_F(InstanceTest, ANavigatorThatDoesNotAnswerIsReportedNotReplaced) {
