@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QTest>
 
 #include <csignal>
@@ -217,12 +216,7 @@ TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
 
     bus.Kill();
     EXPECT_TRUE(noteTool.waitForFinished(10000));
-    QFile saved(note);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QStringDecoder(QStringDecoder::Utf8)(saved.readAll())
-                    .
-                    operator QString()
-                    .contains(u"Kept"_s));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(note)).contains(u"Kept"_s));
 }
 
 } // namespace

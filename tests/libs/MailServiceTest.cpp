@@ -19,7 +19,7 @@ protected:
     QStringList TakeArguments() const {
         if (!WaitForEvents([this] { return QFile::exists(Record()); }))
             return {QStringLiteral("(the mail program did not run)")};
-        QStringList arguments = QString::fromUtf8(ReadAll(Record())).split(QChar(0));
+        QStringList arguments = QString::fromUtf8(ReadFile(Record())).split(QChar(0));
         arguments.removeLast();
         QFile::remove(Record());
         return arguments;

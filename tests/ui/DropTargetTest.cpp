@@ -119,8 +119,7 @@ protected:
         return titles;
     }
     QByteArray NoteFile(const NavListItemData* record) const {
-        QFile file(ItemFile(record->GetItemId()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return ReadFile(ItemFile(record->GetItemId()));
     }
     QString DefaultTitle() const {
         QString title;
@@ -173,9 +172,7 @@ TEST_F(DropTargetTest, DroppedFilesLandOnTheDropTargetAsNotesAndLinkedDocuments)
     const QString documentId = dropped[2]->GetItemId();
     EXPECT_EQ(dropped[2]->GetKind(), ItemKindDocument);
     EXPECT_EQ(CatalogValue(documentId, u"subtype"_s), u"PDF"_s);
-    QFile copy(ItemFile(documentId, QFileInfo(pdf).fileName()));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), "%PDF");
+    EXPECT_EQ(ReadFile(ItemFile(documentId, QFileInfo(pdf).fileName())), "%PDF");
     EXPECT_TRUE(launcher.starts.isEmpty()) << "nothing dropped is opened";
     EXPECT_TRUE(messages.shown.isEmpty());
 }
