@@ -211,9 +211,7 @@ TEST_F(CommandTableTest, SaveAsCopiesTheSelectedDocumentWhereTheUserChose) {
     ASSERT_TRUE(router->Execute(32876));
     // A name without extension offers every file and no type.
     EXPECT_EQ(filters, QStringList{u"(*.*)"_s});
-    QFile copy(target);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), "report text");
+    EXPECT_EQ(ReadFile(target), "report text");
 
     // A document gone while the user chose is said, with the system's reason.
     QTimer::singleShot(0, [&] {

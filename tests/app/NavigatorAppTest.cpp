@@ -31,10 +31,7 @@ using namespace Qt::StringLiterals;
 class NavigatorAppTest : public AmbrelTest {
 protected:
     // A file in the application data folder.
-    QByteArray Read(const QString& name) const {
-        QFile file(AppDataFolder() + u'/' + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read(const QString& name) const { return ReadFile(AppDataFolder() + u'/' + name); }
     QString ReadSettings() const {
         return QStringDecoder(QStringConverter::Utf16LE).decode(Read(u"NavSettings.dat"_s));
     }

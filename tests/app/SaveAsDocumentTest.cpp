@@ -9,13 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SaveAsDocumentTest : public AmbrelTest {
-protected:
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-    }
-};
+class SaveAsDocumentTest : public AmbrelTest {};
 
 TEST_F(SaveAsDocumentTest, TheDialogOffersTheDocumentsOwnTypeAsWritten) {
     struct Row {
@@ -46,10 +40,10 @@ TEST_F(SaveAsDocumentTest, TheDialogOffersTheDocumentsOwnTypeAsWritten) {
 TEST_F(SaveAsDocumentTest, SavingOntoItsOwnPathLeavesTheDocumentWhole) {
     const QString document = WriteFile(u"docs/a.pdf"_s, "%PDF whole");
     EXPECT_TRUE(SaveAsDocument::Copy(document, document));
-    EXPECT_EQ(Read(document), "%PDF whole");
+    EXPECT_EQ(ReadFile(document), "%PDF whole");
     // The same file reached by another spelling of its path.
     EXPECT_TRUE(SaveAsDocument::Copy(document, Home() + u"/docs/../docs/a.pdf"_s));
-    EXPECT_EQ(Read(document), "%PDF whole");
+    EXPECT_EQ(ReadFile(document), "%PDF whole");
 }
 
 TEST_F(SaveAsDocumentTest, SavingOverAnExistingFileReplacesItWhole) {
@@ -60,12 +54,12 @@ TEST_F(SaveAsDocumentTest, SavingOverAnExistingFileReplacesItWhole) {
     QFile reader(target);
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
     EXPECT_TRUE(SaveAsDocument::Copy(document, target));
-    EXPECT_EQ(Read(target), "new text");
+    EXPECT_EQ(ReadFile(target), "new text");
     EXPECT_EQ(reader.readAll(), "the old, longer text");
     EXPECT_EQ(QDir(Home() + u"/out"_s).entryList(QDir::Files), QStringList{u"a.pdf"_s});
 
     EXPECT_FALSE(SaveAsDocument::Copy(Home() + u"/docs/gone.pdf"_s, target));
-    EXPECT_EQ(Read(target), "new text");
+    EXPECT_EQ(ReadFile(target), "new text");
 }
 
 } // namespace

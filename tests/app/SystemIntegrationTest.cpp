@@ -18,10 +18,9 @@ class SystemIntegrationTest : public AmbrelTest {};
 TEST_F(SystemIntegrationTest, TheAutostartEntryIsValidAndGoesAgain) {
     ASSERT_TRUE(AddToRun());
     EXPECT_EQ(AutostartFile(), ConfigHome() + u"/autostart/quillmark-ambrel.desktop"_s);
-    QFile entry(AutostartFile());
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains(
-        "\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n"));
+    EXPECT_TRUE(
+        ReadFile(AutostartFile())
+            .contains("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n"));
     QProcess validate;
     validate.start(u"desktop-file-validate"_s, {AutostartFile()});
     ASSERT_TRUE(validate.waitForFinished());

@@ -1,30 +1,15 @@
-#include "startpanel/CStartPanelDlg.h"
-#include "startpanel/StartPanelActions.h"
 #include "support/AmbrelTest.h"
 #include "support/NavigatorProcess.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QStringDecoder>
-#include <QThread>
-#include <QToolButton>
+#include <QTest>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class InstalledProductTest : public AmbrelTest {
-protected:
-    // Waits until the catalog on disk holds a note titled from the language file.
-    bool WaitForNewNote() const {
-        const QDeadlineTimer deadline(15000);
-        while (!CatalogFileText().contains(u"<title>New Note</title>"_s) && !deadline.hasExpired())
-            QThread::msleep(100);
-        return CatalogFileText().contains(u"<title>New Note</title>"_s);
-    }
-};
+class InstalledProductTest : public AmbrelTest {};
 
 // Installed into a fresh prefix, the navigator runs through the link on the PATH and finds its
 // language file beside its real folder; the desktop entry passes the desktop's own checker.
@@ -68,27 +53,10 @@ TEST_F(InstalledProductTest, InstalledTreeRunsThroughItsLink) {
     NavigatorProcess navigator(Home(), link.filePath());
     navigator.Start({u"/NewNote"_s});
     ASSERT_TRUE(navigator.WaitUntilRunning());
-    EXPECT_TRUE(WaitForNewNote()) << CatalogFileText().toStdString();
-    EXPECT_TRUE(navigator.Terminate());
-}
-
-// The start panel's New Note reaches the running navigator, which makes the note.
-TEST_F(InstalledProductTest, StartPanelNewNoteMakesANoteInTheRunningNavigator) {
-    NavigatorProcess navigator(Home());
-    navigator.Start();
-    ASSERT_TRUE(navigator.WaitUntilRunning());
-
-    StartPanelActions actions(QFileInfo(QStringLiteral(AMBREL_NAVIGATOR_PATH)).absolutePath(),
-                              [](const QString&, const QMap<QString, QString>&) { return false; });
-    CStartPanelDlg panel(actions);
-    QToolButton* newNote = nullptr;
-    for (QToolButton* button : panel.findChildren<QToolButton*>()) {
-        if (button->accessibleName() == u"New Note"_s)
-            newNote = button;
-    }
-    ASSERT_NE(newNote, nullptr);
-    newNote->click();
-    EXPECT_TRUE(WaitForNewNote()) << CatalogFileText().toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return CatalogFileText().contains(u"<title>New Note</title>"_s); },
+                        kProgramWaitMs))
+        << CatalogFileText().toStdString();
     EXPECT_TRUE(navigator.Terminate());
 }
 

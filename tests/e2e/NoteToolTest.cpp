@@ -8,15 +8,12 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStringDecoder>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
-#include <functional>
 
 namespace {
 
@@ -31,13 +28,6 @@ protected:
         if (m_noteToolPid != 0 && ::kill(static_cast<pid_t>(m_noteToolPid), 0) == 0)
             ::kill(static_cast<pid_t>(m_noteToolPid), SIGKILL);
         AmbrelTest::TearDown();
-    }
-
-    static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!done() && !deadline.hasExpired())
-            QThread::msleep(20);
-        return done();
     }
 
     static QString NoteToolName() {
@@ -66,12 +56,15 @@ protected:
             u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
             u"com.brindle.QuillmarkAmbrel.Navigator"_s, u"NewNote"_s);
         // The navigator may hold its lock before it owns its bus name.
-        const QDeadlineTimer deadline(15000);
-        while (QDBusConnection::sessionBus().call(newNote).type() != QDBusMessage::ReplyMessage &&
-               !deadline.hasExpired())
-            QThread::msleep(50);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QDBusConnection::sessionBus().call(newNote).type() ==
+                       QDBusMessage::ReplyMessage;
+            },
+            kProgramWaitMs));
         QString name;
-        EXPECT_TRUE(WaitFor([&] { return !(name = NoteToolName()).isEmpty(); }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !(name = NoteToolName()).isEmpty(); }, kProgramWaitMs));
         if (!name.isEmpty())
             m_noteToolPid = QDBusConnection::sessionBus().interface()->servicePid(name).value();
         return name;
@@ -79,17 +72,6 @@ protected:
 
     uint m_noteToolPid = 0;
 };
-
-// Asks the running navigator to open an item, as the start panel's recent list does.
-bool PostOpenItem(const QString& itemId) {
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
-        u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
-    call << u"OpenItemByItemID"_s
-         << QVariant::fromValue(QMap<QString, QString>{{u"itemid"_s, itemId}});
-    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
-}
 
 // What the running navigator's Search answers: (itemid, title) pairs.
 QList<QPair<QString, QString>> Search(const QString& query) {
@@ -123,11 +105,22 @@ TEST_F(NoteToolTest, NotesSavedInTheNoteToolAreFoundByTheirNewWords) {
               QDBusMessage::ReplyMessage);
     EXPECT_EQ(CallNoteTool(noteTool, u"Save"_s).type(), QDBusMessage::ReplyMessage);
     QList<QPair<QString, QString>> hits;
-    EXPECT_TRUE(WaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; },
+                                kProgramWaitMs));
     ASSERT_EQ(hits.size(), 1);
     EXPECT_EQ(hits[0].second, u"Quince marmalade"_s);
+    // Closing saves a title not saved yet, and the navigator marks the note closed.
+    CallNoteTool(noteTool, u"SetTitle"_s, {u"Quince jam"_s});
     EXPECT_EQ(CallNoteTool(noteTool, u"Close"_s).type(), QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(WaitFor([] { return NoteToolName().isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return NoteToolName().isEmpty(); }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString catalog = CatalogFileText();
+            return catalog.contains(u"<title>Quince jam</title>"_s) &&
+                   catalog.contains(u"<open>false</open>"_s);
+        },
+        kProgramWaitMs))
+        << CatalogFileText().toStdString();
 
     // A save tells the navigator through UpdateMetadata; the note's file is then read again.
     const QString itemId = hits[0].first;
@@ -136,40 +129,10 @@ TEST_F(NoteToolTest, NotesSavedInTheNoteToolAreFoundByTheirNewWords) {
     note.write(
         "<HTML><BODY><P>Two pounds of quinces, one lemon and a vanilla pod.</P></BODY></HTML>");
     note.close();
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusMessage post = QDBusMessage::createMethodCall(
-        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
-        u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
-    post << u"UpdateMetadata"_s
-         << QVariant::fromValue(
-                QMap<QString, QString>{{u"itemid"_s, itemId}, {u"title"_s, u"Quince marmalade"_s}});
-    ASSERT_EQ(QDBusConnection::sessionBus().call(post).type(), QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(WaitFor([&] { return Search(u"vanilla"_s).value(0).first == itemId; }));
-    ASSERT_TRUE(navigator.Terminate());
-}
-
-TEST_F(NoteToolTest, ANoteOpenedByTheNavigatorIsRenamedAndClosedInTheNoteTool) {
-    NavigatorProcess navigator(Home());
-    const QString noteTool = OpenNewNote(navigator);
-    ASSERT_FALSE(noteTool.isEmpty());
-    EXPECT_TRUE(WaitFor([&] { return CatalogFileText().contains(u"<open>true</open>"_s); }));
-
-    EXPECT_EQ(CallNoteTool(noteTool, u"SetTitle"_s, {u"Shopping list"_s}).type(),
-              QDBusMessage::ReplyMessage);
-    EXPECT_EQ(CallNoteTool(noteTool, u"Close"_s).type(), QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(WaitFor([] { return NoteToolName().isEmpty(); }));
-    EXPECT_TRUE(WaitFor([&] {
-        const QString catalog = CatalogFileText();
-        return catalog.contains(u"<title>Shopping list</title>"_s) &&
-               catalog.contains(u"<open>false</open>"_s);
-    })) << CatalogFileText().toStdString();
-
-    const QString catalogFolder = Home() + u"/data/Brindle/Quillmark Ambrel/Catalog"_s;
-    const QStringList items = QDir(catalogFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(items.size(), 1);
-    QFile note(catalogFolder + u'/' + items[0] + u"/note.htm"_s);
-    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(note.readAll().contains("<TITLE>Shopping%20list</TITLE>"));
+    ASSERT_TRUE(PostToNavigator(u"UpdateMetadata"_s,
+                                {{u"itemid"_s, itemId}, {u"title"_s, u"Quince marmalade"_s}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Search(u"vanilla"_s).value(0).first == itemId; },
+                                kProgramWaitMs));
     ASSERT_TRUE(navigator.Terminate());
 }
 
@@ -181,10 +144,11 @@ TEST_F(NoteToolTest, TheNavigatorClosesTheNoteToolWhenItEnds) {
     CallNoteTool(noteTool, u"SetTitle"_s, {u"Draft"_s});
     const QDBusReply<bool> saved = CallNoteTool(noteTool, u"Save"_s);
     ASSERT_TRUE(saved.isValid() && saved.value());
-    ASSERT_TRUE(WaitFor([&] { return CatalogFileText().contains(u"<title>Draft</title>"_s); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CatalogFileText().contains(u"<title>Draft</title>"_s); }, kProgramWaitMs));
 
     ASSERT_TRUE(navigator.Terminate());
-    EXPECT_TRUE(WaitFor([] { return NoteToolName().isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return NoteToolName().isEmpty(); }, kProgramWaitMs));
 }
 
 // A note tool that dies has closed its note: the note is marked closed and opens again.
@@ -195,19 +159,22 @@ TEST_F(NoteToolTest, ANoteWhoseNoteToolWasKilledOpensAgain) {
     // Once the saved title is in the catalog, the window report sent before it was taken too.
     CallNoteTool(noteTool, u"SetTitle"_s, {u"Killed"_s});
     ASSERT_TRUE(QDBusReply<bool>(CallNoteTool(noteTool, u"Save"_s)).value());
-    ASSERT_TRUE(WaitFor([&] { return CatalogFileText().contains(u"<title>Killed</title>"_s); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CatalogFileText().contains(u"<title>Killed</title>"_s); }, kProgramWaitMs));
     const QStringList items = QDir(Home() + u"/data/Brindle/Quillmark Ambrel/Catalog"_s)
                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(items.size(), 1);
 
     ::kill(static_cast<pid_t>(m_noteToolPid), SIGKILL);
-    ASSERT_TRUE(WaitFor([] { return NoteToolName().isEmpty(); }));
-    EXPECT_TRUE(WaitFor([&] { return CatalogFileText().contains(u"<open>false</open>"_s); }))
+    ASSERT_TRUE(QTest::qWaitFor([] { return NoteToolName().isEmpty(); }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CatalogFileText().contains(u"<open>false</open>"_s); },
+                                kProgramWaitMs))
         << CatalogFileText().toStdString();
 
-    ASSERT_TRUE(PostOpenItem(items[0]));
+    ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, items[0]}}));
     QString again;
-    EXPECT_TRUE(WaitFor([&] { return !(again = NoteToolName()).isEmpty(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !(again = NoteToolName()).isEmpty(); }, kProgramWaitMs));
     if (!again.isEmpty())
         m_noteToolPid = QDBusConnection::sessionBus().interface()->servicePid(again).value();
     ASSERT_TRUE(navigator.Terminate());
@@ -230,13 +197,15 @@ TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
     {
         QDBusConnection own = QDBusConnection::connectToBus(bus.Address(), u"own bus"_s);
         QString name;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const QString& taken : own.interface()->registeredServiceNames().value()) {
-                if (taken.startsWith(kNoteToolPrefix))
-                    name = taken;
-            }
-            return !name.isEmpty();
-        }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QString& taken : own.interface()->registeredServiceNames().value()) {
+                    if (taken.startsWith(kNoteToolPrefix))
+                        name = taken;
+                }
+                return !name.isEmpty();
+            },
+            kProgramWaitMs));
         // A change the user has not saved.
         QDBusMessage rename = QDBusMessage::createMethodCall(
             name, u"/NoteTool"_s, u"com.brindle.QuillmarkAmbrel.NoteTool"_s, u"SetTitle"_s);
@@ -247,12 +216,7 @@ TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
 
     bus.Kill();
     EXPECT_TRUE(noteTool.waitForFinished(10000));
-    QFile saved(note);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QStringDecoder(QStringDecoder::Utf8)(saved.readAll())
-                    .
-                    operator QString()
-                    .contains(u"Kept"_s));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(note)).contains(u"Kept"_s));
 }
 
 } // namespace

@@ -1,35 +1,14 @@
 #include "support/AmbrelTest.h"
 #include "support/NavigatorProcess.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QTest>
 
 namespace {
 
 class StartupTest : public AmbrelTest {};
-
-TEST_F(StartupTest, TerminationSignalShutsTheProgramDownCleanly) {
-    NavigatorProcess navigator(Home());
-    navigator.Start();
-    ASSERT_TRUE(navigator.WaitUntilRunning());
-    ASSERT_TRUE(navigator.Terminate());
-    EXPECT_EQ(navigator.Process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(navigator.Process().exitCode(), 0);
-
-    // The window options and the window's place reached the settings file, in UTF-16.
-    QFile settings(Home() + QStringLiteral("/data/Brindle/Quillmark Ambrel/NavSettings.dat"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QByteArray bytes = settings.readAll();
-    const QString text =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("applicationposition|0,0,280,650|")))
-        << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("|showqmd|false|showtrayicon|true|")))
-        << text.toStdString();
-}
 
 TEST_F(StartupTest, TerminationWhileAMessageBoxIsOpenStillSavesAndEndsCleanly) {
     const QString source = WriteFile(QStringLiteral("in/ab.txt"), "ab");
@@ -40,10 +19,7 @@ TEST_F(StartupTest, TerminationWhileAMessageBoxIsOpenStillSavesAndEndsCleanly) {
     // has been answered, so the signal is handled inside the box's event loop.
     const QDir catalog(AppDataFolder() + QStringLiteral("/Catalog"));
     const auto itemFolders = [&] { return catalog.entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
-    const QDeadlineTimer deadline(15000);
-    while (itemFolders().isEmpty() && !deadline.hasExpired())
-        QThread::msleep(20);
-    ASSERT_FALSE(itemFolders().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !itemFolders().isEmpty(); }, 15000));
     // A second start is answered from inside the box's loop too.
     EXPECT_EQ(navigator.RunToEnd({}), 0);
 

@@ -1,5 +1,4 @@
 #include "support/AmbrelTest.h"
-#include "support/FakeNavigatorBroker.h"
 #include "support/NavigatorProcess.h"
 #include "support/PrivateBus.h"
 #include "viewer/SamplePdf.h"
@@ -8,28 +7,19 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
-#include <functional>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QThread::msleep(100);
-    return done();
-}
 
 // The process ids of the viewers on the bus.
 QList<uint> ViewersOnTheBus() {
@@ -82,14 +72,6 @@ public Q_SLOTS:
     }
 };
 
-bool Post(const QString& name, const QMap<QString, QString>& properties) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
-        u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
-    call << name << QVariant::fromValue(properties);
-    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
-}
-
 // The identifier of the catalog's first document.
 QString FirstDocument(const QString& catalog) {
     static const QRegularExpression document(u"<document uuid=\"([0-9A-F-]{36})\""_s);
@@ -111,16 +93,19 @@ TEST_F(ViewerTest, AViewedPdfOpensInTheViewerWhichEndsWithTheNavigator) {
     navigator.Start({u"/ViewDocument"_s, pdf});
     ASSERT_TRUE(navigator.WaitUntilRunning());
     uint viewer = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (viewer = ViewerOnTheBus()) != 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = ViewerOnTheBus()) != 0; }, kProgramWaitMs));
 
-    EXPECT_TRUE(WaitUntil([&] {
-        const QString text = CatalogFileText();
-        return text.contains(u"<path>"_s + pdf + u"</path>"_s) &&
-               text.contains(u"<open>true</open>"_s);
-    })) << CatalogFileText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString text = CatalogFileText();
+            return text.contains(u"<path>"_s + pdf + u"</path>"_s) &&
+                   text.contains(u"<open>true</open>"_s);
+        },
+        kProgramWaitMs))
+        << CatalogFileText().toStdString();
 
     ASSERT_TRUE(navigator.Terminate());
-    EXPECT_TRUE(WaitUntil([&] { return HasEnded(viewer); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasEnded(viewer); }, 5000));
     if (!HasEnded(viewer))
         ::kill(static_cast<pid_t>(viewer), SIGKILL);
 }
@@ -136,21 +121,23 @@ TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
     navigator.Start({u"/ViewDocument"_s, pdf});
     ASSERT_TRUE(navigator.WaitUntilRunning());
     // The file is handed over once the navigator has taken the viewer's window report.
-    ASSERT_TRUE(
-        WaitForEvents([&] { return hub.heard.contains(u"OpenDocumentInViewer"_s); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.heard.contains(u"OpenDocumentInViewer"_s); },
+                                kProgramWaitMs));
     const uint viewer = ViewerOnTheBus();
     ASSERT_NE(viewer, 0u);
     QString itemId;
-    ASSERT_TRUE(WaitUntil([&] { return !(itemId = FirstDocument(CatalogFileText())).isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !(itemId = FirstDocument(CatalogFileText())).isEmpty(); }, kProgramWaitMs));
 
     ::kill(static_cast<pid_t>(viewer), SIGKILL);
-    ASSERT_TRUE(WaitUntil([&] { return HasEnded(viewer); }));
-    EXPECT_TRUE(WaitUntil([&] { return CatalogFileText().contains(u"<open>false</open>"_s); }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HasEnded(viewer); }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CatalogFileText().contains(u"<open>false</open>"_s); },
+                                kProgramWaitMs))
         << CatalogFileText().toStdString();
 
-    ASSERT_TRUE(Post(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
+    ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
     uint again = 0;
-    EXPECT_TRUE(WaitUntil([&] { return (again = ViewerOnTheBus()) != 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (again = ViewerOnTheBus()) != 0; }, kProgramWaitMs));
     ASSERT_TRUE(navigator.Terminate());
     if (again != 0 && !HasEnded(again))
         ::kill(static_cast<pid_t>(again), SIGKILL);
@@ -170,26 +157,26 @@ TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
     NavigatorProcess navigator(Home());
     navigator.Start({u"/ViewDocument"_s, pdfs[0]});
     ASSERT_TRUE(navigator.WaitUntilRunning());
-    ASSERT_TRUE(WaitForEvents([&] { return !hub.handedOver.isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub.handedOver.isEmpty(); }, kProgramWaitMs));
     // An empty viewer, handed no file: the user is to choose one.
-    ASSERT_TRUE(Post(u"RequestViewerFromFile"_s, {}));
-    ASSERT_TRUE(WaitForEvents([&] { return hub.handedOver.size() == 2; }, 15000));
+    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s, {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.handedOver.size() == 2; }, kProgramWaitMs));
     const QString emptyViewer = hub.handedOver[1].value(u"viewerid"_s);
     ASSERT_TRUE(hub.handedOver[1].value(u"path"_s).isEmpty());
 
-    ASSERT_TRUE(
-        Post(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[0]}, {u"itemid"_s, emptyViewer}}));
-    ASSERT_TRUE(Post(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[1]}}));
-    EXPECT_TRUE(WaitUntil([] { return ViewersOnTheBus().size() == 3; }));
-    ASSERT_TRUE(
-        Post(u"RequestViewerFromFile"_s,
-             {{u"filename"_s, pdfs[2]}, {u"itemid"_s, u"0A0A0A0A-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s}}));
-    EXPECT_TRUE(WaitUntil([] { return ViewersOnTheBus().size() == 4; }));
+    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s,
+                                {{u"filename"_s, pdfs[0]}, {u"itemid"_s, emptyViewer}}));
+    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[1]}}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ViewersOnTheBus().size() == 3; }, kProgramWaitMs));
+    ASSERT_TRUE(PostToNavigator(
+        u"RequestViewerFromFile"_s,
+        {{u"filename"_s, pdfs[2]}, {u"itemid"_s, u"0A0A0A0A-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s}}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ViewersOnTheBus().size() == 4; }, kProgramWaitMs));
 
     const QList<uint> viewers = ViewersOnTheBus();
     ASSERT_TRUE(navigator.Terminate());
     for (const uint viewer : viewers) {
-        if (!WaitUntil([&] { return HasEnded(viewer); }, 5000))
+        if (!QTest::qWaitFor([&] { return HasEnded(viewer); }, 5000))
             ::kill(static_cast<pid_t>(viewer), SIGKILL);
     }
 }
@@ -211,10 +198,12 @@ TEST_F(ViewerTest, AViewerEndsWhenItsBusEnds) {
         QDBusConnection own = QDBusConnection::connectToBus(bus.Address(), u"own bus"_s);
         ASSERT_TRUE(own.isConnected());
         // Two on the bus: this test and the viewer.
-        EXPECT_TRUE(WaitUntil([&] {
-            const QStringList names = own.interface()->registeredServiceNames().value();
-            return names.filter(QRegularExpression(u"^:"_s)).size() == 2;
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QStringList names = own.interface()->registeredServiceNames().value();
+                return names.filter(QRegularExpression(u"^:"_s)).size() == 2;
+            },
+            kProgramWaitMs));
     }
     QDBusConnection::disconnectFromBus(u"own bus"_s);
 

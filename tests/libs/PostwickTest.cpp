@@ -140,9 +140,7 @@ TEST_F(PostwickTest, AccountsAreCheckedWithTheBlogKeptWithoutTheirPasswordAndRem
 
     // The password is in the owner-only file and nowhere else.
     QTest::qWait(50);
-    QFile accounts(AppDataFolder() + u"/BlogAccounts.json"_s);
-    ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
-    const QByteArray stored = accounts.readAll();
+    const QByteArray stored = ReadFile(AppDataFolder() + u"/BlogAccounts.json"_s);
     EXPECT_TRUE(stored.contains("https://travel.example/"));
     EXPECT_FALSE(stored.contains("p&<")) << stored.toStdString();
     EXPECT_FALSE(stored.contains("\xE2\x82\xAC"));

@@ -116,10 +116,10 @@ TEST_F(QmBridgeTest, NotesOpenTogetherAsCopiesInListOrderLeavingOutMissingFiles)
     EXPECT_EQ(started[0], writer);
     // Each note opens as a copy in the hand-over folder, with the pictures beside it.
     EXPECT_TRUE(started[1].startsWith(TempFolder() + u'/') && started[2].startsWith(TempFolder()));
-    EXPECT_EQ(ReadAll(started[1]), QByteArray("<p>b</p>"));
-    EXPECT_EQ(ReadAll(QFileInfo(started[1]).dir().filePath(QStringLiteral("shot.png"))),
+    EXPECT_EQ(ReadFile(started[1]), QByteArray("<p>b</p>"));
+    EXPECT_EQ(ReadFile(QFileInfo(started[1]).dir().filePath(QStringLiteral("shot.png"))),
               QByteArray("png bytes"));
-    EXPECT_EQ(ReadAll(started[2]), QByteArray("<p>a</p>"));
+    EXPECT_EQ(ReadFile(started[2]), QByteArray("<p>a</p>"));
 
     // A target naming another program never chooses what is run.
     EXPECT_EQ(bridge->SendNotesToQm({first}, title, QStringLiteral("/bin/sh")), E_INVALIDARG);
@@ -148,7 +148,7 @@ TEST_F(QmBridgeTest, TheSendToChoiceAndTheCommandsArgumentsDecideWhatStarts) {
     ASSERT_EQ(bridge->SendNotesToQm({a, b}, {}, {}), S_OK);
     ASSERT_EQ(launcher.starts.size(), 2);
     EXPECT_EQ(launcher.starts[1].program, opener);
-    EXPECT_EQ(ReadAll(launcher.starts[1].arguments.value(0)), QByteArray("b"));
+    EXPECT_EQ(ReadFile(launcher.starts[1].arguments.value(0)), QByteArray("b"));
     ASSERT_EQ(bridge->CreateDocument(0, {}, 1), S_OK);
     EXPECT_EQ(LastStart(), (QStringList{writer, u"--writer"_s}));
 }
@@ -180,22 +180,22 @@ TEST_F(QmBridgeTest, NotebookFilesAndPicturesOpenFromTheirOwnCopies) {
     ASSERT_EQ(bridge->SendDocumentToQm(stored, {}, true), S_OK);
     const QString copy = OpenedFile();
     EXPECT_TRUE(copy.startsWith(TempFolder() + u'/') && copy.endsWith(u"/plan.doc"));
-    EXPECT_EQ(ReadAll(copy), QByteArray("stored"));
+    EXPECT_EQ(ReadFile(copy), QByteArray("stored"));
 
     // The picture travels with its document, so the caller may remove its own file.
     const QString picture = WriteFile(QStringLiteral("shots/Snap & shot.png"), "png bytes");
     ASSERT_EQ(bridge->SendPictureToQm(picture, {}), S_OK);
     const QString document = OpenedFile();
     EXPECT_TRUE(document.startsWith(TempFolder() + u'/') && document.endsWith(u"/Snap & shot.htm"));
-    EXPECT_EQ(ReadAll(QFileInfo(document).dir().filePath(QStringLiteral("Snap & shot.png"))),
+    EXPECT_EQ(ReadFile(QFileInfo(document).dir().filePath(QStringLiteral("Snap & shot.png"))),
               QByteArray("png bytes"));
-    EXPECT_EQ(ReadAll(document), QByteArray("\xEF\xBB\xBF"
-                                            "<!DOCTYPE html>\n<html>\n<head>\n"
-                                            "<meta charset=\"utf-8\">\n"
-                                            "<title>Snap &amp; shot</title>\n</head>\n<body>\n"
-                                            "<p><img src=\"Snap%20%26%20shot.png\" "
-                                            "alt=\"Snap &amp; shot.png\"></p>\n"
-                                            "</body>\n</html>\n"));
+    EXPECT_EQ(ReadFile(document), QByteArray("\xEF\xBB\xBF"
+                                             "<!DOCTYPE html>\n<html>\n<head>\n"
+                                             "<meta charset=\"utf-8\">\n"
+                                             "<title>Snap &amp; shot</title>\n</head>\n<body>\n"
+                                             "<p><img src=\"Snap%20%26%20shot.png\" "
+                                             "alt=\"Snap &amp; shot.png\"></p>\n"
+                                             "</body>\n</html>\n"));
 
     // When the word processor does not start, no hand-over file stays; the sources do.
     const QStringList handedOver = TempEntries();
@@ -216,7 +216,7 @@ TEST_F(QmBridgeTest, ClipboardRichTextPictureOrTextBecomesADocument) {
 
     clipboard->setText(QStringLiteral("a < b\u00e9"));
     ASSERT_EQ(bridge->PasteClipboardToQm(), S_OK);
-    QByteArray content = ReadAll(OpenedFile());
+    QByteArray content = ReadFile(OpenedFile());
     EXPECT_TRUE(content.contains("<title>Clipboard</title>") &&
                 content.contains("<p>a &lt; b\xC3\xA9</p>"))
         << content.constData();
@@ -226,7 +226,7 @@ TEST_F(QmBridgeTest, ClipboardRichTextPictureOrTextBecomesADocument) {
     fragment->setText(QStringLiteral("plain"));
     clipboard->setMimeData(fragment);
     ASSERT_EQ(bridge->PasteClipboardToQm(), S_OK);
-    content = ReadAll(OpenedFile());
+    content = ReadFile(OpenedFile());
     EXPECT_TRUE(content.contains("<body>\n<b>bold %1</b>\n</body>") && !content.contains("plain"))
         << content.constData();
 

@@ -41,11 +41,6 @@ protected:
         return QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
-    static QByteArray ReadAll(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     RecordingProcessLauncher launcher;
 
 private:

@@ -29,24 +29,11 @@ protected:
     }
 };
 
-TEST_F(VisualStyleManagerTest, AmbrelIsTheDefaultAndComesFirstBeforeQtsStyles) {
-    Lustre::CVisualStyleManager* manager = Start();
-    EXPECT_EQ(manager->CurrentStyle(), QStringLiteral("Ambrel"));
-    QStringList identifiers;
-    for (const Lustre::VisualStyle& style : manager->Styles())
-        identifiers.append(style.identifier);
-    EXPECT_EQ(identifiers, QStringList{QStringLiteral("Ambrel")} + QStyleFactory::keys());
-    EXPECT_TRUE(manager->CanChangeStyle());
-    // Registering applied it: Fusion in the product's palette.
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
-    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
-              Lustre::CVisualStyleManager::AmbrelPalette().color(QPalette::Highlight));
-}
-
 TEST_F(VisualStyleManagerTest, ChoiceIsAppliedStoredAndSurvivesANewManager) {
     const QString other = OtherStyle();
     ASSERT_FALSE(other.isEmpty());
     Lustre::CVisualStyleManager* manager = Start();
+    EXPECT_EQ(manager->CurrentStyle(), QStringLiteral("Ambrel")) << "the default";
     QStringList changes;
     QObject::connect(manager, &Lustre::CVisualStyleManager::VisualStyleChanged,
                      [&changes](const QString& identifier) { changes.append(identifier); });
@@ -81,7 +68,10 @@ TEST_F(VisualStyleManagerTest, UnknownStylesAreRefusedAndAnUnknownStoredOneMeans
                                      QStringLiteral("NoSuchStyle"));
     DeleteVisualStyleManager();
     EXPECT_EQ(Start()->CurrentStyle(), QStringLiteral("Ambrel"));
+    // Registering applied it: Fusion in the product's palette.
     EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
+              Lustre::CVisualStyleManager::AmbrelPalette().color(QPalette::Highlight));
 }
 
 } // namespace

@@ -46,14 +46,9 @@ protected:
         return constructor->Create(notePath, QStringLiteral("Title"));
     }
 
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // The text between the DIV tags of the note, decoded.
     QString Body() const {
-        const QString text = QString::fromUtf8(Read(notePath));
+        const QString text = QString::fromUtf8(ReadFile(notePath));
         const qsizetype start = text.indexOf(QStringLiteral("<BODY><DIV>"));
         const qsizetype end = text.lastIndexOf(QStringLiteral("</DIV></BODY>"));
         if (start < 0 || end < start)
@@ -136,7 +131,7 @@ TEST_F(NoteConstructorTest, SmallTextFileMakesThisExactNote) {
         "MARGIN-TOP : 0 em;MARGIN-BOTTOM : 0 em; } </STYLE></HEAD><BODY><DIV><PRE><FONT "
         "FACE=\"Times New Roman\">abcd</FONT></PRE></DIV></BODY></HTML>\0",
         387);
-    EXPECT_EQ(Read(notePath), expected);
+    EXPECT_EQ(ReadFile(notePath), expected);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -147,7 +142,7 @@ TEST_F(NoteConstructorTest, SettingsValuesReachTheNote) {
     defaults.backgroundColor = QStringLiteral("0,128,255");
     defaults.backgroundImage = QStringLiteral("NONE");
     EXPECT_EQ(MakeNote(QStringLiteral("a.txt"), QByteArrayLiteral("text"), 1, defaults), 1);
-    const QByteArray note = Read(notePath);
+    const QByteArray note = ReadFile(notePath);
     EXPECT_TRUE(note.contains("BODY { BACKGROUND : #0080ff none repeat top left scroll;"
                               "FONT-FAMILY : Bad \"Font\" & Co;FONT-SIZE : 14 pt;COLOR : black; }"))
         << note.toStdString();
@@ -273,7 +268,7 @@ TEST_F(NoteConstructorTest, PictureIsCopiedBesideTheNoteUnderAnEscapedName) {
     const QByteArray picture = QByteArrayLiteral("\x89PNG\r\n\x1a\n picture bytes");
     EXPECT_EQ(MakeNote(QStringLiteral("Holiday 1.png"), picture), 1);
     EXPECT_EQ(Body(), QStringLiteral("<img src=\"Holiday 1.png\" alt=\"Holiday 1.png\">"));
-    EXPECT_EQ(Read(itemFolder + QStringLiteral("/Holiday 1.png")), picture);
+    EXPECT_EQ(ReadFile(itemFolder + QStringLiteral("/Holiday 1.png")), picture);
     EXPECT_TRUE(QFile::exists(Home() + QStringLiteral("/drop/Holiday 1.png")));
 
     QFile::remove(notePath);
@@ -288,7 +283,7 @@ TEST_F(NoteConstructorTest, PictureNeverReplacesAFileInTheNoteFolder) {
     EXPECT_EQ(MakeNote(QStringLiteral("p.gif"), QByteArrayLiteral("newer")), 0);
     EXPECT_EQ(MessageTexts(), QStringList{kCannotOpen.arg(QStringLiteral("p.gif"))});
     EXPECT_FALSE(QFile::exists(notePath));
-    EXPECT_EQ(Read(itemFolder + QStringLiteral("/p.gif")), QByteArrayLiteral("older"));
+    EXPECT_EQ(ReadFile(itemFolder + QStringLiteral("/p.gif")), QByteArrayLiteral("older"));
 }
 
 TEST_F(NoteConstructorTest, NoNoteWithoutDefaultsOrWhenTheFileCannotBeWritten) {

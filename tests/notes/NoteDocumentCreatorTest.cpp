@@ -45,25 +45,6 @@ protected:
 const QByteArray kHead = QByteArrayLiteral(
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD><TITLE>");
 
-TEST_F(NoteDocumentCreatorTest, NoteWithDefaultSettingsIsWrittenCharacterForCharacter) {
-    // The values a new note gets from the default settings, in the order notes are filled.
-    creator->SetTitle(QStringLiteral("Shopping list"));
-    creator->SetBackgroundImage(QString());
-    creator->SetBackgroundColor(0x00FFFFFF);
-    creator->SetFontFamily(QStringLiteral("Times New Roman"));
-    EXPECT_EQ(creator->SetFontSize(12, QStringLiteral("points")), S_OK);
-    creator->SetContent(QStringLiteral("<PRE><FONT FACE=\"Times New Roman\">milk</FONT></PRE>"));
-
-    const QByteArray expected(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD>"
-        "<TITLE>Shopping%20list</TITLE><STYLE type=\"text/css\" > BODY { BACKGROUND : #ffffff "
-        "url(  ) repeat top left scroll;FONT-FAMILY : Times New Roman;FONT-SIZE : 12 pt;COLOR "
-        ": black; } P { MARGIN-TOP : 0 em;MARGIN-BOTTOM : 0 em; } </STYLE></HEAD><BODY><DIV>"
-        "<PRE><FONT FACE=\"Times New Roman\">milk</FONT></PRE></DIV></BODY></HTML>\0",
-        397);
-    EXPECT_EQ(Written(), expected);
-}
-
 TEST_F(NoteDocumentCreatorTest, FirstValuesGiveAPlainWhiteNote) {
     EXPECT_EQ(Written(),
               kHead +

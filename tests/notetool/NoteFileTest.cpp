@@ -53,10 +53,7 @@ protected:
         creator->Release();
     }
 
-    QByteArray NoteBytes() const {
-        QFile file(NotePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray NoteBytes() const { return ReadFile(NotePath()); }
 
     std::unique_ptr<CNoteToolApp> StartNote() {
         const CNoteToolCommandLine commandLine(
@@ -247,9 +244,7 @@ TEST_F(NoteFileTest, PastedAndDroppedPicturesAreCopiedBesideTheNoteAndNamedInIt)
     const QString folder = Home() + u"/Catalog/"_s + kItemId + u'/';
     EXPECT_FALSE(QImage(folder + u"picture.png"_s).isNull());
     EXPECT_EQ(QImage(folder + u"sky-2.png"_s).pixelColor(0, 0), QColor(Qt::red));
-    QFile kept(taken);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "not mine");
+    EXPECT_EQ(ReadFile(taken), "not mine");
     const QByteArray saved = NoteBytes();
     EXPECT_TRUE(saved.contains("<img src=\"picture.png\" />")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("<img src=\"sky-2.png\" />"));

@@ -33,10 +33,6 @@ protected:
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                       QDir::NoDotAndDotDot);
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     QString folder;
 };
@@ -44,9 +40,9 @@ protected:
 TEST_F(RegularFileTest, CreateFileWholeMakesANewFileAndNeverTakesAnExistingName) {
     const QString path = folder + u"/note.htm"_s;
     EXPECT_EQ(Platform::CreateFileWhole(path, "first\0"_ba), WholeFileResult::Created);
-    EXPECT_EQ(Read(path), "first\0"_ba);
+    EXPECT_EQ(ReadFile(path), "first\0"_ba);
     EXPECT_EQ(Platform::CreateFileWhole(path, "second"_ba), WholeFileResult::NameTaken);
-    EXPECT_EQ(Read(path), "first\0"_ba);
+    EXPECT_EQ(ReadFile(path), "first\0"_ba);
 
     // A dangling link is a taken name; its target is not made.
     const QString link = folder + u"/link.htm"_s;
@@ -83,7 +79,7 @@ TEST_F(RegularFileTest, ACopyAppearsUnderItsNameOnlyWhenWhole) {
     EXPECT_FALSE(g_nameSeenDuringWrite);
     EXPECT_EQ(FolderEntries(), QStringList());
     EXPECT_TRUE(Platform::CopyRegularFile(source, copy));
-    EXPECT_EQ(Read(copy), QByteArray(64 * 1024, 'd'));
+    EXPECT_EQ(ReadFile(copy), QByteArray(64 * 1024, 'd'));
     EXPECT_FALSE(Platform::CopyRegularFile(source, copy));
 }
 

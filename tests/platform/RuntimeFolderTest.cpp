@@ -27,14 +27,11 @@ protected:
     void SetUp() override {
         AmbrelTest::SetUp();
         m_savedTmp = qgetenv("TMPDIR");
-        m_savedCache = qgetenv("XDG_CACHE_HOME");
         ASSERT_TRUE(QDir().mkpath(Home() + u"/tmp"_s));
         qputenv("TMPDIR", QFile::encodeName(Home() + u"/tmp"_s));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(Home() + u"/cache"_s));
     }
     void TearDown() override {
         qputenv("TMPDIR", m_savedTmp);
-        qputenv("XDG_CACHE_HOME", m_savedCache);
         AmbrelTest::TearDown();
     }
     QString Fallback() const {
@@ -45,7 +42,6 @@ protected:
     }
 
     QByteArray m_savedTmp;
-    QByteArray m_savedCache;
 };
 
 TEST_F(RuntimeFolderTest, PassesOverALinkedOrOpenFolderForAPrivateOneOfItsOwn) {

@@ -111,10 +111,7 @@ protected:
         return rows;
     }
 
-    static QByteArray RegistryBytes() {
-        QFile file(Platform::Registry::UserFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray RegistryBytes() { return ReadFile(Platform::Registry::UserFile()); }
 
     static NavigatorSettingsRecord* Record() { return NavigatorSettings::Instance()->GetRecord(); }
 };

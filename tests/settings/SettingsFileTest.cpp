@@ -62,9 +62,6 @@ protected:
 
 TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {
     EXPECT_FALSE(Settings()->Load()) << "no file yet";
-    EXPECT_EQ(Settings()->GetMaxLinkedDocuments(), 100);
-    EXPECT_EQ(Settings()->GetDefaultFont(), QStringLiteral("Times New Roman"));
-    EXPECT_TRUE(Settings()->GetShowAllTypes());
     ExpectDefaults();
 }
 

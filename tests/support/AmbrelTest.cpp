@@ -51,6 +51,11 @@ QString AmbrelTest::CatalogFileText() const {
                : QString();
 }
 
+QByteArray AmbrelTest::ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString AmbrelTest::WriteFile(const QString& relativePath, const QByteArray& content) const {
     const QString path = Home() + u'/' + relativePath;
     QDir().mkpath(QFileInfo(path).absolutePath());

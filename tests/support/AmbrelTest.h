@@ -32,6 +32,8 @@ protected:
     // The catalog file as text, as a navigator in this home wrote it; empty when there is none.
     QString CatalogFileText() const;
 
+    // A file's bytes; empty when it cannot be read.
+    static QByteArray ReadFile(const QString& path);
     // Writes a file (making its folder), answering its path.
     QString WriteFile(const QString& relativePath, const QByteArray& content) const;
 

@@ -1,5 +1,8 @@
 #include "support/NavigatorProcess.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -87,4 +90,14 @@ int NavigatorProcess::RunToEnd(const QStringList& arguments, int timeoutMs) {
 bool NavigatorProcess::Terminate(int timeoutMs) {
     ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
     return m_process.waitForFinished(timeoutMs);
+}
+
+bool PostToNavigator(const QString& name, const QMap<QString, QString>& properties) {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("com.brindle.QuillmarkAmbrel.AmbrelService"),
+        QStringLiteral("/AmbrelService"), QStringLiteral("com.brindle.QuillmarkAmbrel.Broker"),
+        QStringLiteral("Post"));
+    call << name << QVariant::fromValue(properties);
+    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
 }

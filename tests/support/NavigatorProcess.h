@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+// How long a test waits for the built programs to do what it asked.
+constexpr int kProgramWaitMs = 15000;
 
 // The built navigator program, run offscreen with its data, settings and runtime folders in a
 // test's temporary home.
@@ -36,3 +40,7 @@ private:
     QProcess m_process;
     QDateTime m_startedAt;
 };
+
+// Posts a message to the navigator on the session bus, as its companions do; answers whether
+// the bus took it.
+bool PostToNavigator(const QString& name, const QMap<QString, QString>& properties);

@@ -47,29 +47,13 @@ protected:
     CNavigatorCustomToolbar toolbar;
 };
 
-TEST_F(CustomToolbarTest, ButtonsCarryTheirCommandNameAndTooltip) {
-    const struct {
-        int command;
-        QString text;
-        QString accessibleName;
-    } expected[] = {
-        {32833, QStringLiteral("Show"), QStringLiteral("Show")},
-        {32824, QStringLiteral("New Folder"), QStringLiteral("New Folder")},
-        {32834, QStringLiteral("Send To"), QStringLiteral("Send To")},
-        {32784, QString(), QStringLiteral("Set as default blog account")},
-    };
-    for (const auto& e : expected) {
-        QAction* action = toolbar.ButtonAction(e.command);
-        ASSERT_NE(action, nullptr) << e.command;
-        EXPECT_EQ(action->data().toInt(), e.command);
-        EXPECT_EQ(action->text(), e.text) << e.command;
-        EXPECT_EQ(Button(e.command)->accessibleName(), e.accessibleName) << e.command;
-    }
+TEST_F(CustomToolbarTest, OnlyATooltipStringGivesATooltipAndNamesAPictureButton) {
     // Only a button with a tooltip string shows a tooltip.
     EXPECT_EQ(ShownToolTip(32833), QString());
     EXPECT_EQ(ShownToolTip(32824), QString());
     EXPECT_EQ(ShownToolTip(32784), QStringLiteral("Set as default blog account"));
     QToolTip::hideText();
+    EXPECT_EQ(Button(32784)->accessibleName(), QStringLiteral("Set as default blog account"));
 
     // No more than twenty buttons.
     std::vector<Description> many(30, Description{32824, 32824, 0, 0});

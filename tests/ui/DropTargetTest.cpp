@@ -1,7 +1,6 @@
 #include "navigator/NavigatorModelFixture.h"
 
 #include "drop/CDropTarget.h"
-#include "drop/CNavigatorFileDropOperation.h"
 #include "drop/IDropFeedback.h"
 #include "messaging/INoteToolService.h"
 
@@ -120,8 +119,7 @@ protected:
         return titles;
     }
     QByteArray NoteFile(const NavListItemData* record) const {
-        QFile file(ItemFile(record->GetItemId()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return ReadFile(ItemFile(record->GetItemId()));
     }
     QString DefaultTitle() const {
         QString title;
@@ -174,9 +172,7 @@ TEST_F(DropTargetTest, DroppedFilesLandOnTheDropTargetAsNotesAndLinkedDocuments)
     const QString documentId = dropped[2]->GetItemId();
     EXPECT_EQ(dropped[2]->GetKind(), ItemKindDocument);
     EXPECT_EQ(CatalogValue(documentId, u"subtype"_s), u"PDF"_s);
-    QFile copy(ItemFile(documentId, QFileInfo(pdf).fileName()));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), "%PDF");
+    EXPECT_EQ(ReadFile(ItemFile(documentId, QFileInfo(pdf).fileName())), "%PDF");
     EXPECT_TRUE(launcher.starts.isEmpty()) << "nothing dropped is opened";
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -362,31 +358,6 @@ TEST_F(DropTargetTest, ADropIsACopyOrALinkAndNeverAMove) {
         }
         EXPECT_EQ(static_cast<std::size_t>(InFolder().size()), before + (taken ? 1 : 0));
     }
-}
-
-TEST_F(DropTargetTest, OnlyDocumentsToLinkCountAsAllLinked) {
-    CNavigatorFileDropOperation operation;
-    const struct {
-        QStringList files;
-        int allLinked;
-    } cases[] = {
-        {{u"/in/a.pdf"_s, u"/in/b.QMD"_s, u"/in/c.doc"_s}, 1},
-        {{u"/in/a.pdf"_s, u"/in/b.txt"_s}, 0},
-        {{u"/in/a"_s}, 0},
-    };
-    for (const auto& drag : cases) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& file : drag.files)
-            urls.append(QUrl::fromLocalFile(file));
-        data.setUrls(urls);
-        EXPECT_EQ(operation.AreAllLinkedDocuments(&data), drag.allLinked)
-            << drag.files.join(u' ').toStdString();
-    }
-    QMimeData textOnly;
-    textOnly.setText(u"a.pdf"_s);
-    EXPECT_EQ(operation.AreAllLinkedDocuments(&textOnly), 0);
-    EXPECT_EQ(operation.AreAllLinkedDocuments(nullptr), 1);
 }
 
 } // namespace

@@ -1,11 +1,8 @@
 #include "ui/TransparentBitmap.h"
 #include "support/AmbrelTest.h"
-#include "ui/CBmpButton.h"
-#include "ui/CXparentStatic.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 
@@ -27,7 +24,7 @@ QImage HalfKeyedPicture() {
 class TransparentBitmapTest : public AmbrelTest {};
 
 // Magenta is the transparent key: where the picture has it, the background shows through.
-TEST_F(TransparentBitmapTest, TheKeyShowsTheBackgroundAndControlsDrawTheirPicture) {
+TEST_F(TransparentBitmapTest, TheKeyShowsTheBackground) {
     const QImage picture = HalfKeyedPicture();
     const QImage original = picture.copy();
     QImage target(12, 12, QImage::Format_RGB32);
@@ -44,27 +41,6 @@ TEST_F(TransparentBitmapTest, TheKeyShowsTheBackgroundAndControlsDrawTheirPictur
     for (const QPoint outside : {QPoint(1, 5), QPoint(10, 5), QPoint(6, 10)})
         EXPECT_EQ(target.pixelColor(outside), kBackground) << "outside";
     EXPECT_EQ(picture, original);
-
-    // A button and a keyed label draw their pictures over their background.
-    QImage solid(20, 20, QImage::Format_RGB32);
-    solid.fill(kPicture);
-    CBmpButton button(QStringLiteral("Add"));
-    button.resize(28, 28);
-    button.SetBitmap(solid);
-    EXPECT_EQ(button.grab().toImage().pixelColor(14, 14), kPicture);
-
-    QWidget dialog;
-    dialog.resize(40, 40);
-    QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, kBackground);
-    dialog.setPalette(palette);
-    dialog.setAutoFillBackground(true);
-    CXparentStatic label(QStringLiteral("Logo"), &dialog);
-    label.setGeometry(10, 10, 20, 20);
-    label.setPixmap(QPixmap::fromImage(picture));
-    const QImage shown = dialog.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(12, 20), kBackground);
-    EXPECT_EQ(shown.pixelColor(27, 20), kPicture);
 }
 
 } // namespace

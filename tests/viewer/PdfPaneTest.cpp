@@ -2,6 +2,7 @@
 #include "support/AmbrelTest.h"
 #include "viewer/CPdfPane.h"
 
+#include <QPainter>
 #include <QPrinter>
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(PdfPaneTest, PrintsThePrintersPageRange) {
     ASSERT_EQ(pane.Load(SamplePath(4)), QPdfDocument::Error::None);
     const QString printed = Home() + u"/printed.pdf"_s;
     {
-        QPrinter printer(QPrinter::HighResolution);
+        QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
         printer.setPrintRange(QPrinter::PageRange);
@@ -81,12 +82,15 @@ TEST_F(PdfPaneTest, PrintsThePrintersPageRange) {
     QPdfDocument result;
     ASSERT_EQ(result.load(printed), QPdfDocument::Error::None);
     EXPECT_EQ(result.pageCount(), 2);
-    // The printed page carries the document's page, not a blank sheet.
-    const QImage image = result.render(0, QSize(200, 283));
+    // The printed page carries the document's page, not a blank sheet; what renders is laid
+    // on white paper, as a blank page renders transparent.
+    QImage sheet(200, 283, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter(&sheet).drawImage(0, 0, result.render(0, sheet.size()));
     int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            dark += qGray(sheet.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(dark, 50);
 }
 
