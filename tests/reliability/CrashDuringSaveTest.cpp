@@ -381,6 +381,9 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
         while (!bus.IsNavigatorRunning() && !named.hasExpired())
             QThread::msleep(20);
         ASSERT_TRUE(bus.IsNavigatorRunning());
+        // A kill between the save's last two steps leaves its new file under a temporary name
+        // until the next start has taken the catalog in.
+        EXPECT_EQ(StrayFiles(), QStringList());
 
         // A few changes, each seen in the file: the started navigator has the whole catalog.
         QByteArray bytes;
@@ -471,7 +474,6 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
             settingsSeen.insert(settingsBytes);
         }
         EXPECT_EQ(CutOffFiles(), QStringList());
-        EXPECT_EQ(StrayFiles(), QStringList());
     }
     // The last start's catalog, written again on the way out, still holds every item.
     const std::optional<Catalog> survived = ReadCatalog(ReadBytes(m_catalogPath));
