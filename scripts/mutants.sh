@@ -48,8 +48,12 @@ main() {
   fi
   build="$scratch/build-test"
   log="$scratch/mutant.log"
+  # Every mutant links the programs and its tests again: lld does that several times faster.
+  linker=""
+  if command -v ld.lld >/dev/null; then linker=-fuse-ld=lld; fi
   cmake -S "$scratch" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
-    -DAMBREL_WERROR=ON >/dev/null
+    -DAMBREL_WERROR=ON -DCMAKE_EXE_LINKER_FLAGS="$linker" -DCMAKE_SHARED_LINKER_FLAGS="$linker" \
+    >/dev/null
   echo "== building the unmutated tree in $build"
   if ! cmake --build "$build" --parallel "$jobs" >"$log" 2>&1; then
     tail -n 30 "$log"
