@@ -360,7 +360,9 @@ TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
     const QByteArray plain =
         CatalogText("<child uuidref=\"A\"/><child uuidref=\"B\"/><child uuidref=\"C\"/>", items);
     QByteArray mixed = plain;
-    mixed.replace("<items>", "<items>text between items").replace("<title>a", "<title>a<b/>");
+    mixed.replace("<items>", "<items>text before items")
+        .replace("<folder uuid=\"C\"/>", "text between items<folder uuid=\"C\"/>")
+        .replace("<title>a", "<title>a<b/>");
     // A folder too large to print again whole at each change inside it.
     QByteArray large = plain;
     QByteArray notes;
