@@ -286,6 +286,10 @@ TEST_F(DataStoreServiceTest, SaveWritesTheFileOnlyAfterTheCatalogChanged) {
         EXPECT_EQ(Service()->Save(), S_OK) << what;
         EXPECT_FALSE(watch.Untouched()) << what;
     }
+    // A catalog removed behind the navigator's back is written again, though nothing changed.
+    ASSERT_TRUE(QFile::remove(m_catalog));
+    EXPECT_EQ(Service()->Save(), S_OK);
+    EXPECT_TRUE(QFile::exists(m_catalog));
 }
 
 TEST_F(DataStoreServiceTest, AFailedSaveLeavesTheOldCatalogWhole) {

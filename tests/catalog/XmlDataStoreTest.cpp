@@ -361,6 +361,9 @@ TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
         CatalogText("<child uuidref=\"A\"/><child uuidref=\"B\"/><child uuidref=\"C\"/>", items);
     QByteArray mixed = plain;
     mixed.replace("<items>", "<items>text between items").replace("<title>a", "<title>a<b/>");
+    // Text after an item is a node of its own, not the element's text.
+    QByteArray between = plain;
+    between.replace("<folder uuid=\"C\"/>", "text after an item<folder uuid=\"C\"/>");
     // A folder too large to print again whole at each change inside it.
     QByteArray large = plain;
     QByteArray notes;
@@ -371,7 +374,7 @@ TEST_F(XmlDataStoreTest, EverySaveIsTheWholeDocumentWrittenAfresh) {
     }
     large.replace("<child uuidref=\"C\"/>", "<child uuidref=\"C\">" + children + "</child>")
         .replace("</items>", notes + "</items>");
-    for (const QByteArray& catalog : {plain, mixed, large}) {
+    for (const QByteArray& catalog : {plain, mixed, between, large}) {
         WriteCatalog(catalog);
         auto store = OpenStore();
         ASSERT_TRUE(store->Save());

@@ -64,10 +64,13 @@ TEST_F(RuntimeFolderTest, PassesOverALinkedOrOpenFolderForAPrivateOneOfItsOwn) {
 TEST_F(RuntimeFolderTest, AFolderTakenByAnotherUserGivesWayToOneInTheCacheFolder) {
     qunsetenv("XDG_RUNTIME_DIR");
     ASSERT_TRUE(QDir().mkpath(Fallback()));
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
+        // Closed to others, so that only its owner tells it apart.
         ASSERT_EQ(::chown(QFile::encodeName(Fallback()).constData(), 65534, 65534), 0);
-    else
+        QFile::setPermissions(Fallback(), kPrivate);
+    } else {
         QFile::setPermissions(Fallback(), kOpen | QFile::WriteGroup | QFile::WriteOther);
+    }
 
     // A runtime folder of 80 bytes leaves no room for the instance name as it is.
     const QString suffix = u"/ambrel-runtime-"_s + QSysInfo::machineHostName();

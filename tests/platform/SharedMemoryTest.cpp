@@ -48,7 +48,7 @@ TEST_F(SharedMemoryTest, AnArgumentListIsTakenInAndAnsweredAndEverythingElseRefu
         {Frame("[\"prog\", 1]"), "R"},
         {Frame("[\"prog\", \"/ViewDocument \xff\xfe\"]"), "R"}, // not UTF-8
         {Frame("[\"prog\\u0000\", \"/NewNote\"]"), "R"},
-        {Frame("[\"prog\"]") + "x", "R"}, // bytes after the message
+        {Frame("[\"prog\"]") + " ", "R"}, // bytes after the message, though they would parse
     };
     for (const auto& c : cases)
         EXPECT_EQ(SendRaw(Path(), c.bytes), QByteArray(c.answer))

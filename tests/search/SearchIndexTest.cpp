@@ -1,6 +1,7 @@
 #include "NoteGenerator.h"
 #include "SearchIndexProbe.h"
 #include "search/NoteTextReader.h"
+#include "search/SearchQuery.h"
 #include "search/SqliteConnection.h"
 #include "support/AmbrelTest.h"
 
@@ -140,6 +141,8 @@ TEST_F(SearchIndexTest, WhateverIsTypedIsReadAsWords) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ids(c.query), c.expected) << c.query.left(40).toStdString();
+    // A pasted page keeps its first words: the index's time grows with every word asked for.
+    EXPECT_EQ(SearchQuery(many).Expression().count(u"jumps"_s), SearchQuery::kMaxWords);
 }
 
 TEST_F(SearchIndexTest, NoteFilesIndexAsFarAsTheyCanBeRead) {
@@ -175,8 +178,9 @@ TEST_F(SearchIndexTest, ANoteEditedWhileTheProgramWasClosedIsFoundByItsNewWords)
     probe->Settle([] {});
     EXPECT_EQ(probe->index.Progress().indexed, 2);
     probe.reset();
+    // The same length as before, so that only the file's time tells the edit.
     WriteFile(u"notes/"_s + edited + u"/note.htm"_s,
-              Bench::NoteGenerator::NoteHtml(u"Diary"_s, u"A kumquat tree in the sun."_s));
+              Bench::NoteGenerator::NoteHtml(u"Diary"_s, u"Kumquat tree."_s));
     m_items.removeIf([&](const SearchItem& item) { return item.itemId == plain; });
 
     Open();

@@ -156,6 +156,14 @@ TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) 
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(frame->Tree()->hasFocus());
 
+    // A folder hit is shown in the tree, where opening it would only fold it out of sight.
+    search.hits.append({folder, u"Plans"_s, {}, false});
+    Type(u"plans"_s);
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_TRUE(frame->Tree()->isVisible());
+    frame->OnIdleWork();
+    EXPECT_EQ(frame->Tree()->currentItem(), frame->Tree()->ItemOf(folder));
+
     // Rename from a row edits the title where the tree shows it.
     Type(u"2027"_s);
     RowMenu(0, 32893);
