@@ -130,16 +130,6 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
          }},
         {"new folder", [&] { model->NewFolder(nullptr); }},
         {"linked", [&] { model->LinkDocument(WriteFile(u"report.pdf"_s, "%PDF-1.4"), false); }},
-        {"restored into its folder, which has moved past it in the list",
-         [&] {
-             model->SelectById(deep);
-             model->DeleteSelected();
-             model->MoveItemTo(Item(inner), Item(folder));
-             model->SetExpanded(Item(folder), true);
-             tree->OnIdle();
-             model->SelectById(deep);
-             model->RestoreSelected();
-         }},
         {"subtree deleted and restored",
          [&] {
              model->SelectById(target);
@@ -161,6 +151,17 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
         {"rename after the removal",
          [&] {
              Update(other, {{u"title"_s, u"Last"_s}});
+         }},
+        // Last, as the list is then out of order and every later change walks.
+        {"restored into its folder, which has moved past it in the list",
+         [&] {
+             model->SelectById(deep);
+             model->DeleteSelected();
+             model->MoveItemTo(Item(inner), Item(target));
+             model->SetExpanded(Item(target), true);
+             tree->OnIdle();
+             model->SelectById(deep);
+             model->RestoreSelected();
          }},
     };
     // The walk over every record sets each node from the model whatever state it found; a
