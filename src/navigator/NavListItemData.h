@@ -121,6 +121,11 @@ private:
     NavChangeLog* m_changeLog = nullptr;
 };
 
+// Which of two records stands first in the data source's list.
+inline bool ComesEarlierInList(const NavListItemData* a, const NavListItemData* b) {
+    return a->GetListOrder() < b->GetListOrder();
+}
+
 // The tree's type filter: one of the five type options is meant to be set, "open only" is
 // independent of them.
 struct ItemFilter {

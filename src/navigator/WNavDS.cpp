@@ -163,10 +163,7 @@ void WNavDS::RemoveRecord(NavListItemData* record) {
 
 QList<NavListItemData*> WNavDS::LinkedRecords() const {
     QList<NavListItemData*> records(m_linked.cbegin(), m_linked.cend());
-    std::sort(records.begin(), records.end(),
-              [](const NavListItemData* a, const NavListItemData* b) {
-                  return a->GetListOrder() < b->GetListOrder();
-              });
+    std::sort(records.begin(), records.end(), ComesEarlierInList);
     return records;
 }
 

@@ -158,9 +158,7 @@ bool WNavigatorTree::FollowPlacedRecords(WNavDS* model) {
     if (!m_listInOrder)
         return false;
     std::vector<NavListItemData*> placed = log.PlacedRecords();
-    std::sort(placed.begin(), placed.end(), [](const NavListItemData* a, const NavListItemData* b) {
-        return a->GetListOrder() < b->GetListOrder();
-    });
+    std::sort(placed.begin(), placed.end(), ComesEarlierInList);
     for (const NavListItemData* record : placed) {
         const NavListItemData* parent = record->GetParent();
         // A hidden record may still be shown as the parent of a listed one: a walk decides.
@@ -173,22 +171,13 @@ bool WNavigatorTree::FollowPlacedRecords(WNavDS* model) {
     // its parent's item would take a moved one along.
     std::vector<NavTreeNode*> nodes;
     for (NavListItemData* record : placed) {
-        NavTreeNode* node = NodeFor(record);
-        if (node == nullptr || !SameText(node->key, record->GetItemId()))
-            node = m_nodes.value(record->GetItemId());
-        if (node != nullptr) {
-            if (QTreeWidgetItem* current = node->parent())
-                current->takeChild(current->indexOfChild(node));
-            else if (node->treeWidget() == this)
-                takeTopLevelItem(indexOfTopLevelItem(node));
-        }
+        NavTreeNode* node = FindNode(record);
+        if (node != nullptr)
+            TakeOut(node);
         nodes.push_back(node);
     }
     for (const NavChangeLog::Removal& removal : log.RemovedRecords()) {
-        const int slot = removal.treeSlot;
-        NavTreeNode* node =
-            slot >= 0 && static_cast<std::size_t>(slot) < m_slots.size() ? m_slots[slot] : nullptr;
-        if (node != nullptr && node->recordKey == removal.record)
+        if (NavTreeNode* node = NodeAt(removal.treeSlot, removal.record))
             DropNode(node);
     }
 
@@ -310,13 +299,30 @@ void WNavigatorTree::WalkAllRecords(WNavDS* model) {
     m_shown.clear();
 }
 
-NavTreeNode* WNavigatorTree::NodeFor(const NavListItemData* record) const {
-    const int slot = record->GetTreeSlot();
+NavTreeNode* WNavigatorTree::NodeAt(int slot, const NavListItemData* record) const {
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_slots.size())
         return nullptr;
     NavTreeNode* node = m_slots[static_cast<std::size_t>(slot)];
     // The number may be another tree's, or left from a node that has gone.
     return node != nullptr && node->recordKey == record ? node : nullptr;
+}
+
+NavTreeNode* WNavigatorTree::NodeFor(const NavListItemData* record) const {
+    return NodeAt(record->GetTreeSlot(), record);
+}
+
+NavTreeNode* WNavigatorTree::FindNode(const NavListItemData* record) const {
+    NavTreeNode* node = NodeFor(record);
+    if (node == nullptr || !SameText(node->key, record->GetItemId()))
+        node = m_nodes.value(record->GetItemId()); // a new record, or one that took another id
+    return node;
+}
+
+void WNavigatorTree::TakeOut(NavTreeNode* node) {
+    if (QTreeWidgetItem* current = node->parent())
+        current->takeChild(current->indexOfChild(node));
+    else if (node->treeWidget() == this)
+        takeTopLevelItem(indexOfTopLevelItem(node));
 }
 
 NavTreeNode* WNavigatorTree::NewNode(const QString& key) {
@@ -335,9 +341,7 @@ NavTreeNode* WNavigatorTree::NewNode(const QString& key) {
 
 NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record, bool asParent) {
     const QString& key = record->GetItemId();
-    NavTreeNode* node = NodeFor(record);
-    if (node == nullptr || !SameText(node->key, key))
-        node = m_nodes.value(key); // a new record, or one that took another identifier
+    NavTreeNode* node = FindNode(record);
     // Shown already, as a parent: once only, or it would be placed twice.
     if (node != nullptr && node->seenIn == m_generation)
         return node;
@@ -359,14 +363,8 @@ NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record, bool asParent) 
 
     // An item whose parent changed leaves it now, so that dropping the items of records no
     // longer shown cannot take it along.
-    QTreeWidgetItem* current = node->parent();
-    const bool attached = current != nullptr || node->treeWidget() == this;
-    if (attached && current != parent) {
-        if (current != nullptr)
-            current->takeChild(current->indexOfChild(node));
-        else
-            takeTopLevelItem(indexOfTopLevelItem(node));
-    }
+    if (node->parent() != parent)
+        TakeOut(node);
     ShowState(node, record);
     return node;
 }

@@ -117,8 +117,14 @@ private:
     void WalkAllRecords(WNavDS* model);
     // asParent: shown for a child that came first in the list.
     NavTreeNode* ShowRecord(NavListItemData* record, bool asParent = false);
+    // The node numbered slot, if it still shows the record at that address.
+    NavTreeNode* NodeAt(int slot, const NavListItemData* record) const;
     // The node that shows the record, found by the number the record carries.
     NavTreeNode* NodeFor(const NavListItemData* record) const;
+    // That node, or else the one shown for the record's identifier.
+    NavTreeNode* FindNode(const NavListItemData* record) const;
+    // Takes the node's item out of its parent or the top level, if it is in the control.
+    void TakeOut(NavTreeNode* node);
     NavTreeNode* NewNode(const QString& key);
     void ShowState(NavTreeNode* node, const NavListItemData* record);
     NavTreeNode* NodeOf(const QTreeWidgetItem* item) const;
