@@ -1,4 +1,5 @@
 #include "support/AmbrelTest.h"
+#include "support/FakeNavigatorBroker.h"
 #include "support/NavigatorProcess.h"
 #include "support/PrivateBus.h"
 #include "viewer/SamplePdf.h"
@@ -195,18 +196,13 @@ TEST_F(ViewerTest, AViewerEndsWhenItsBusEnds) {
                  {u"/o"_s, pdf, u"/id:11111111-2222-3333-4444-555555555555"_s});
     ASSERT_TRUE(viewer.waitForStarted());
     {
-        QDBusConnection own = QDBusConnection::connectToBus(bus.Address(), u"own bus"_s);
-        ASSERT_TRUE(own.isConnected());
-        // Two on the bus: this test and the viewer.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QStringList names = own.interface()->registeredServiceNames().value();
-                return names.filter(QRegularExpression(u"^:"_s)).size() == 2;
-            },
-            kProgramWaitMs));
+        // The viewer's open report says that it is past its start, in its event loop: a bus
+        // that ends during the start's one blocking call leaves that call waiting inside the
+        // bus library for good.
+        FakeNavigatorBroker navigator(bus.Address());
+        ASSERT_TRUE(navigator.registered);
+        EXPECT_EQ(navigator.Posted(1).first, u"DocumentOpenNotification"_s);
     }
-    QDBusConnection::disconnectFromBus(u"own bus"_s);
-
     bus.Kill();
     EXPECT_TRUE(viewer.waitForFinished(10000));
     if (viewer.state() != QProcess::NotRunning)

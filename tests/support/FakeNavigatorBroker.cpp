@@ -25,8 +25,10 @@ bool WaitForEvents(const std::function<bool()>& done, int timeoutMs) {
     return done();
 }
 
-FakeNavigatorBroker::FakeNavigatorBroker()
-    : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection)) {
+FakeNavigatorBroker::FakeNavigatorBroker(const QString& address)
+    : bus(address.isEmpty()
+              ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection)
+              : QDBusConnection::connectToBus(address, kConnection)) {
     // The slot's map type must be known to the bus before the object is exported.
     qDBusRegisterMetaType<QMap<QString, QString>>();
     bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots);

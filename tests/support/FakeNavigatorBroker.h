@@ -23,7 +23,8 @@ public:
     using Properties = QMap<QString, QString>;
     using Message = std::pair<QString, Properties>;
 
-    FakeNavigatorBroker();
+    // address: a bus of the test's own; the session bus when empty.
+    explicit FakeNavigatorBroker(const QString& address = QString());
     ~FakeNavigatorBroker() override;
 
     // Leaves the bus as a navigator that ends or crashes does.
