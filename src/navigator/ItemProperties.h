@@ -3,6 +3,7 @@
 #include "common/ReleasePtr.h"
 #include "dataexchange/IProperties.h"
 #include "dataexchange/WProperties.h"
+#include "libs/toolwell/Formats.h"
 
 #include <QString>
 
@@ -28,6 +29,14 @@ inline QString Property(DataExchange::IProperties* properties, const QString& na
     if (properties == nullptr || properties->GetProperty(name, &sink) != S_OK)
         return {};
     return value;
+}
+
+// The set's "dateaccessed" in seconds since 1970; 0 when it is missing or not a time.
+inline std::int64_t AccessedTime(DataExchange::IProperties* properties) {
+    std::int64_t time = 0;
+    if (FAILED(ParseTime(&time, Property(properties, QStringLiteral("dateaccessed")))))
+        return 0;
+    return time;
 }
 
 } // namespace ItemProperties

@@ -26,11 +26,9 @@ bool IsTrueText(const QString& text) {
 
 NavListItemData::NavListItemData(ItemKind kind, const QString& title, const QString& itemId,
                                  NavListItemData* parent, bool expanded, bool linked, bool open,
-                                 DocumentSubtype subtype, const QString& dateCreated,
-                                 const QString& dateAccessed)
-    : m_kind(kind), m_title(title), m_itemId(itemId), m_dateCreated(dateCreated),
-      m_dateAccessed(dateAccessed), m_parent(parent), m_expanded(expanded), m_linked(linked),
-      m_open(open), m_subtype(subtype) {}
+                                 DocumentSubtype subtype, std::int64_t accessed)
+    : m_kind(kind), m_title(title), m_itemId(itemId), m_parent(parent), m_expanded(expanded),
+      m_linked(linked), m_open(open), m_subtype(subtype), m_accessed(accessed) {}
 
 bool IsItemVisible(const NavListItemData* item, const ItemFilter& filter) {
     if (item == nullptr)

@@ -35,8 +35,7 @@ class NavListItemData {
 public:
     NavListItemData(ItemKind kind, const QString& title, const QString& itemId,
                     NavListItemData* parent, bool expanded, bool linked, bool open,
-                    DocumentSubtype subtype, const QString& dateCreated,
-                    const QString& dateAccessed);
+                    DocumentSubtype subtype, std::int64_t accessed);
 
     ItemKind GetKind() const { return m_kind; }
     void SetKind(ItemKind kind) {
@@ -53,10 +52,10 @@ public:
         m_itemId = itemId;
         StructureChanged();
     }
-    const QString& GetDateCreated() const { return m_dateCreated; }
-    void SetDateCreated(const QString& date) { m_dateCreated = date; }
-    const QString& GetDateAccessed() const { return m_dateAccessed; }
-    void SetDateAccessed(const QString& date) { m_dateAccessed = date; }
+    // When the item was last opened, in seconds since 1970; 0 when unknown. Kept as a number:
+    // a notebook's worth of date texts would cost more than the rest of its records.
+    std::int64_t GetAccessed() const { return m_accessed; }
+    void SetAccessed(std::int64_t accessed) { m_accessed = accessed; }
     NavListItemData* GetParent() const { return m_parent; }
     void SetParent(NavListItemData* parent) {
         m_parent = parent;
@@ -108,8 +107,6 @@ private:
     ItemKind m_kind;
     QString m_title;
     QString m_itemId;
-    QString m_dateCreated;
-    QString m_dateAccessed;
     NavListItemData* m_parent;
     NavListItemData* m_restoreParent = nullptr;
     bool m_expanded;
@@ -117,6 +114,7 @@ private:
     bool m_open;
     DocumentSubtype m_subtype;
     int m_treeSlot = -1;
+    std::int64_t m_accessed;
     std::uint64_t m_listOrder = 0;
     NavChangeLog* m_changeLog = nullptr;
 };

@@ -31,8 +31,11 @@ const QString kRoot = QStringLiteral("root");
 
 using namespace ItemProperties;
 
-QString Folded(const QString& itemId) {
-    return itemId.toCaseFolded();
+// Identifiers are found whatever their case. The catalog writes them in capitals, and a text
+// already in capitals is handed back shared instead of copied: a notebook's index costs no second
+// copy of every identifier.
+QString IndexKey(const QString& itemId) {
+    return itemId.toUpper();
 }
 
 // A copy of the set without the named property.
@@ -132,7 +135,7 @@ NavListItemData* WNavDS::AppendRecord(std::unique_ptr<NavListItemData> record) {
     GiveListOrder(std::prev(m_items.end()));
     if (raw->IsLinked())
         m_linked.insert(raw);
-    m_index[Folded(raw->GetItemId())].append(raw);
+    m_index[IndexKey(raw->GetItemId())].append(raw);
     if (m_listener != nullptr)
         m_listener->ItemChanged(raw->GetItemId());
     return raw;
@@ -142,7 +145,7 @@ void WNavDS::RemoveRecord(NavListItemData* record) {
     const auto position = m_positions.constFind(record);
     if (position == m_positions.cend())
         return;
-    const QString key = Folded(record->GetItemId());
+    const QString key = IndexKey(record->GetItemId());
     QList<NavListItemData*>& sameId = m_index[key];
     sameId.removeOne(record);
     if (sameId.isEmpty())
@@ -194,14 +197,14 @@ void WNavDS::Load() {
     m_linkedDocuments = AppendRecord(std::make_unique<NavListItemData>(
         ItemKindFolder, LoadString(StringId::LinkedDocumentsTitle),
         LoadString(StringId::LinkedDocumentsTitle), nullptr, false, false, false,
-        DocumentSubtypeUnknown, QString(), QString()));
-    m_deletedItems = AppendRecord(std::make_unique<NavListItemData>(
-        ItemKindFolder, LoadString(StringId::DeletedItemsTitle),
-        LoadString(StringId::DeletedItemsTitle), nullptr, false, false, false,
-        DocumentSubtypeUnknown, QString(), QString()));
+        DocumentSubtypeUnknown, 0));
+    m_deletedItems = AppendRecord(
+        std::make_unique<NavListItemData>(ItemKindFolder, LoadString(StringId::DeletedItemsTitle),
+                                          LoadString(StringId::DeletedItemsTitle), nullptr, false,
+                                          false, false, DocumentSubtypeUnknown, 0));
     m_notebook = AppendRecord(std::make_unique<NavListItemData>(
         ItemKindFolder, LoadString(StringId::NotebookTitle), kRoot, nullptr, true, false, false,
-        DocumentSubtypeUnknown, QString(), QString()));
+        DocumentSubtypeUnknown, 0));
 
     LoadSubtree(kRoot, nullptr);
 
@@ -262,7 +265,7 @@ void WNavDS::LoadSubtree(const QString& itemId, NavListItemData* parent) {
 }
 
 bool WNavDS::HasRecord(const QString& itemId) const {
-    const auto found = m_index.constFind(Folded(itemId));
+    const auto found = m_index.constFind(IndexKey(itemId));
     return found != m_index.cend() &&
            std::any_of(found->cbegin(), found->cend(), [&itemId](const NavListItemData* record) {
                return record->GetItemId() == itemId;
@@ -296,8 +299,7 @@ NavListItemData* WNavDS::AddItemFromProperties(const QString& itemId,
 
     auto record = std::make_unique<NavListItemData>(
         kind, Property(properties, QStringLiteral("title")), itemId, placedUnder, expanded, linked,
-        open, subtype, Property(properties, QStringLiteral("datecreated")),
-        Property(properties, QStringLiteral("dateaccessed")));
+        open, subtype, AccessedTime(properties));
     record->SetRestoreParent(restoreParent);
     m_changed = true;
     return AppendRecord(std::move(record));
@@ -306,7 +308,7 @@ NavListItemData* WNavDS::AddItemFromProperties(const QString& itemId,
 NavListItemData* WNavDS::FindItem(const QString& itemId) const {
     if (itemId.isNull())
         return nullptr;
-    const auto found = m_index.constFind(Folded(itemId));
+    const auto found = m_index.constFind(IndexKey(itemId));
     if (found == m_index.cend() || found->isEmpty())
         return nullptr;
     const QList<NavListItemData*>& candidates = found.value();
@@ -485,12 +487,8 @@ void WNavDS::UpdateItem(const QString& itemId, DataExchange::IProperties* proper
     if (!expanded.isNull())
         item->SetExpanded(IsTrueText(expanded));
 
-    const QString dateCreated = Property(properties, QStringLiteral("datecreated"));
-    if (!dateCreated.isNull())
-        item->SetDateCreated(dateCreated);
-    const QString dateAccessed = Property(properties, QStringLiteral("dateaccessed"));
-    if (!dateAccessed.isNull())
-        item->SetDateAccessed(dateAccessed);
+    if (!Property(properties, QStringLiteral("dateaccessed")).isNull())
+        item->SetAccessed(AccessedTime(properties));
 
     m_changed = true;
     if (m_listener != nullptr)

@@ -124,9 +124,7 @@ void WNavDS::EnforceLinkedLimit() {
     for (NavListItemData* record : LinkedRecords()) {
         if (IsInDeletedItems(record))
             continue;
-        std::int64_t accessed = 0;
-        ParseTime(&accessed, record->GetDateAccessed());
-        linked.append({record, accessed});
+        linked.append({record, record->GetAccessed()});
     }
     // Newest first; among equal times the list order holds. One always stays.
     std::stable_sort(linked.begin(), linked.end(),
@@ -239,7 +237,7 @@ HRESULT WNavDS::AddNewItem(DataExchange::IProperties* properties, int placement,
         }
         set->SetProperty(QStringLiteral("dateaccessed"), now);
         service->UpdateProperties(itemId, set.get());
-        record->SetDateAccessed(now);
+        record->SetAccessed(AccessedTime(set.get()));
     }
 
     MoveItemTo(record, target);

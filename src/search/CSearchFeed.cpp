@@ -93,7 +93,7 @@ SearchItem CSearchFeed::Describe(const NavListItemData* record) const {
     else if (record->GetKind() == ItemKindDocument)
         item.fileName = DocumentFileName(record->GetItemId());
     item.deleted = m_model->IsInDeletedItems(record);
-    ParseTime(&item.accessed, record->GetDateAccessed());
+    item.accessed = record->GetAccessed();
     return item;
 }
 

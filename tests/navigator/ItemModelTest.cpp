@@ -66,7 +66,7 @@ TEST_F(ItemModelTest, SpecialFoldersTakeTheirStartStateAtEveryLoad) {
 
 TEST(ItemFilterTest, EachTypeOptionShowsItsOwnItemsAndFoldersAlways) {
     auto item = [](ItemKind kind, DocumentSubtype subtype, bool open = false) {
-        return NavListItemData(kind, {}, {}, nullptr, false, false, open, subtype, {}, {});
+        return NavListItemData(kind, {}, {}, nullptr, false, false, open, subtype, 0);
     };
     const NavListItemData folder = item(ItemKindFolder, DocumentSubtypeUnknown);
     const NavListItemData note = item(ItemKindNote, DocumentSubtypeUnknown);

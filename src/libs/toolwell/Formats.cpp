@@ -1,7 +1,6 @@
 #include "libs/toolwell/Formats.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 HRESULT FormatTime(QString* text, std::int64_t time) {
@@ -15,11 +14,28 @@ HRESULT FormatTime(QString* text, std::int64_t time) {
 HRESULT ParseTime(std::int64_t* time, const QString& text) {
     if (time == nullptr)
         return E_INVALIDARG;
-    static const QRegularExpression shape(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
-    if (!shape.match(text).hasMatch())
+    // "yyyy-MM-ddTHH:mm:ssZ" exactly. A notebook's load reads one of these per item, so the
+    // fields are taken by position instead of through a pattern and a date parser.
+    static constexpr QStringView kShape = u"0000-00-00T00:00:00Z";
+    if (text.size() != kShape.size())
         return E_FAIL;
-    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool digitWanted = kShape[i] == u'0';
+        if (digitWanted ? text[i] < u'0' || text[i] > u'9' : text[i] != kShape[i])
+            return E_FAIL;
+    }
+    const auto field = [&text](qsizetype at, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        return value;
+    };
+    const QDate date(field(0, 4), field(5, 2), field(8, 2));
+    const QTime clock(field(11, 2), field(14, 2), field(17, 2));
+    // What the fields alone cannot say (midnight written as 24:00) the date parser decides.
+    const QDateTime parsed = date.isValid() && clock.isValid()
+                                 ? QDateTime(date, clock, QTimeZone::utc())
+                                 : QDateTime::fromString(text, Qt::ISODate);
     if (!parsed.isValid())
         return E_FAIL;
     *time = parsed.toSecsSinceEpoch();
