@@ -41,8 +41,22 @@ public:
     std::vector<NavTreeNode*> wanted;
     QString title;
     int image = -1;
+    // One of the tree's images, which live as long as the tree.
+    const QIcon* icon = nullptr;
     // The rebuild in which the node was last shown.
     quint64 seenIn = 0;
+
+    // The title and the image are answered from the node itself: a copy of each in the item's
+    // own value list would cost a notebook's tree tens of megabytes.
+    QVariant data(int column, int role) const override {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return title;
+        if (column == 0 && role == Qt::DecorationRole)
+            return icon != nullptr ? QVariant(*icon) : QVariant();
+        return QTreeWidgetItem::data(column, role);
+    }
+    // Tells the view that the title or the image changed.
+    void Shown() { emitDataChanged(); }
 };
 
 // Hands the finished in-place edit to the tree instead of writing the item: the title
@@ -370,17 +384,21 @@ NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record, bool asParent) 
 }
 
 void WNavigatorTree::ShowState(NavTreeNode* node, const NavListItemData* record) {
+    bool changed = false;
     const int image = WNavDS::Instance()->ImageIndexOf(record);
     if (image != node->image) {
         node->image = image;
-        node->setIcon(0, image >= 0 && image < static_cast<int>(m_images.size())
-                             ? m_images[static_cast<std::size_t>(image)]
-                             : QIcon());
+        node->icon = image >= 0 && image < static_cast<int>(m_images.size())
+                         ? &m_images[static_cast<std::size_t>(image)]
+                         : nullptr;
+        changed = true;
     }
     if (!SameText(node->title, record->GetTitle())) {
         node->title = record->GetTitle();
-        node->setText(0, node->title);
+        changed = true;
     }
+    if (changed)
+        node->Shown();
 }
 
 void WNavigatorTree::PlaceChildren(NavTreeNode* parent, const std::vector<NavTreeNode*>& wanted) {
