@@ -1,4 +1,5 @@
 #include "libs/toolwell/Formats.h"
+#include "libs/toolwell/ItemIdentifier.h"
 #include "support/AmbrelTest.h"
 
 #include <algorithm>
@@ -25,6 +26,20 @@ TEST(FormatsTest, TimeTextIsUtcIsoRoundTripsWholeSecondsAndRefusesMalformedText)
         EXPECT_EQ(ParseTime(&time, QString::fromLatin1(bad)), E_FAIL) << bad;
         EXPECT_EQ(time, 42) << bad;
     }
+}
+
+// An identifier becomes part of a path: nothing but the hyphenated hexadecimal form passes.
+TEST(FormatsTest, ItemIdentifiersAreTheHyphenatedHexadecimalFormOnly) {
+    EXPECT_TRUE(IsItemIdentifier(NewItemIdentifier()));
+    EXPECT_TRUE(IsItemIdentifier(QStringLiteral("0a1b2c3d-4e5f-6789-abcd-EF0123456789")));
+    for (const char* bad :
+         {"", "0A1B2C3D-4E5F-6789-ABCD-EF012345678", "0A1B2C3D-4E5F-6789-ABCD-EF01234567890",
+          "0A1B2C3D04E5F-6789-ABCD-EF0123456789", "0A1B2C3G-4E5F-6789-ABCD-EF0123456789",
+          "../../../../etc/passwd/../../../../x", "{0A1B2C3D-4E5F-6789-ABCD-EF01234567}"})
+        EXPECT_FALSE(IsItemIdentifier(QString::fromLatin1(bad))) << bad;
+    // A full-width digit is a digit to Unicode, not to a path.
+    EXPECT_FALSE(
+        IsItemIdentifier(QChar(0xFF10) + QStringLiteral("A1B2C3D-4E5F-6789-ABCD-EF0123456789")));
 }
 
 TEST(FormatsTest, ColourTextKeepsRedInTheLowByte) {

@@ -1,12 +1,20 @@
 #include "libs/toolwell/ItemIdentifier.h"
 
-#include <QRegularExpression>
 #include <QUuid>
 
 bool IsItemIdentifier(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    return text.size() == 36 && shape.match(text).hasMatch();
+    // Checked by position: a notebook's load and its search index ask this of every item.
+    static constexpr QStringView kShape = u"xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    if (text.size() != kShape.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool hex =
+            (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+        if (kShape[i] == u'x' ? !hex : c != u'-')
+            return false;
+    }
+    return true;
 }
 
 QString NewItemIdentifier() {
