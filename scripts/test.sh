@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test twice: a Debug build in build-test/ and a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, both with warnings as errors,
-# offscreen inside a private session bus; then, where clang-14 is installed, builds the fuzz
+# Sets up, builds and runs every test in a Debug build in build-test/, then again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (all but the cases that wait on
+# other programs, which the Debug build ran), both with warnings as errors, offscreen inside a
+# private session bus; then, where clang-14 is installed, builds the fuzz
 # targets in build-fuzz/ and runs each for 10 s over its seed corpus; last it builds the Debian
 # package (scripts/package.sh) and, as root, installs, runs and removes it. AMBREL_TEST_BUILD=
 # debug, =asan, =fuzz or =package runs one of the four.
@@ -41,7 +42,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for build in ${builds[@]+"${builds[@]}"}; do
   directory=build-test
   options=()
+  skipped=()
   if [ "$build" = asan ]; then
+    # The sanitizers watch code running in the test's own process. The cases that spend their
+    # time waiting on other programs (the seams between processes, and the kills during saves)
+    # ran in the Debug build just before.
+    if [ "${#builds[@]}" -gt 1 ]; then
+      skipped=(-LE seams -E '^(CrashDuringSaveTest|NoteToolCrashTest)\.')
+    fi
     directory=build-asan
     # Line tables are all a sanitizer report needs, and they build much faster than full
     # debugging information.
@@ -51,7 +59,8 @@ for build in ${builds[@]+"${builds[@]}"}; do
   cmake -S . -B "$directory" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DAMBREL_WERROR=ON \
     "${options[@]}" >/dev/null
   cmake --build "$directory" --parallel "$(nproc)"
-  dbus-run-session -- ctest --test-dir "$directory" --output-on-failure --parallel "$(nproc)" "$@"
+  dbus-run-session -- ctest --test-dir "$directory" --output-on-failure --parallel "$(nproc)" \
+    ${skipped[@]+"${skipped[@]}"} "$@"
 done
 
 if [ "$fuzz" = yes ] && command -v clang++-14 >/dev/null; then
