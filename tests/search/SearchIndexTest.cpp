@@ -213,4 +213,21 @@ TEST_F(SearchIndexTest, ADamagedOrLockedIndexFileIsMadeAgain) {
     }
 }
 
+TEST_F(SearchIndexTest, AnIndexDamagedWhileInUseIsMadeAgainFromTheNotebook) {
+    const QString fable = Note(u"Fables"_s, u"The quick brown fox."_s);
+    Open();
+    probe->index.SetSnapshotSource([this] { return m_items; });
+    Sync();
+    ASSERT_EQ(Ids(u"fox"_s), QStringList{fable});
+    // The file, its journal and the journal's index, all overwritten where they lie.
+    for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s}) {
+        QFile file(Home() + u"/cache/search.sqlite"_s + suffix);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << suffix.toStdString();
+        ASSERT_EQ(file.write(QByteArray(file.size(), suffix == u"-shm" ? '\0' : 'x')), file.size());
+    }
+    // The search that meets the damage finds nothing; the index is made again behind it.
+    EXPECT_EQ(Ids(u"fox"_s), QStringList());
+    EXPECT_TRUE(WaitForEvents([&] { return Ids(u"fox"_s) == QStringList{fable}; }, 15000));
+}
+
 } // namespace
