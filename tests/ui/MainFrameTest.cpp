@@ -11,6 +11,7 @@
 #include "support/FakeSearchService.h"
 #include "ui/CMsgCenterDlgBar.h"
 #include "ui/CNavigatorCustomToolbar.h"
+#include "ui/CNavigatorTrayIcon.h"
 #include "ui/CSearchField.h"
 #include "ui/WMainFrame.h"
 
@@ -295,6 +296,26 @@ TEST_F(MainFrameTest, TheStartupBubbleWaitsForTheWindowToBeActivated) {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     EXPECT_EQ(utils.bubbleRects.size(), 1);
+}
+
+// A click on the tray icon hides the window only when it is in front; one behind another
+// window comes to the front instead.
+TEST_F(MainFrameTest, ATrayClickHidesTheWindowInFrontAndRaisesOneBehindAnother) {
+    Show();
+    frame->ShowTrayIcon(true);
+    ASSERT_NE(frame->TrayIcon(), nullptr);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    frame->TrayIcon()->ToggleWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get())) << "left behind the other window";
+    EXPECT_TRUE(frame->isVisible());
+    frame->TrayIcon()->ToggleWindow();
+    EXPECT_FALSE(frame->isVisible());
+    frame->TrayIcon()->ToggleWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
 }
 
 TEST_F(MainFrameTest, TheStartedWindowShowsTheNotebook) {
