@@ -343,7 +343,8 @@ TEST_F(MessageDispatchTest, OnlyANoteOfTheNotebookGoesToTheBlogAndOnlyItsOwnFile
     const QString keys = WriteFile(u".ssh/id_rsa"_s, "PRIVATE KEY");
     const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
     const QString linkedOut = Add(u"note"_s);
-    Load();
+    // The data source was loaded by the fixture: it reads the catalog again for the new notes.
+    WNavDS::Instance()->Load();
     WriteFile(ItemFile(note).mid(Home().size() + 1), "<html><body>Mine</body></html>");
     QDir().mkpath(QFileInfo(ItemFile(linkedOut)).path());
     ASSERT_TRUE(QFile::link(keys, ItemFile(linkedOut)));
