@@ -328,6 +328,21 @@ TEST_F(OpeningTest, OpeningByIdForgetsAnIdTheNotebookLost) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// A file name from the catalog that is not a plain name reaches nothing outside the item's
+// own folder.
+TEST_F(OpeningTest, ADocumentWhoseFileNameIsNotAPlainNameOpensNothing) {
+    QStringList documents;
+    for (const QString& name : {u"."_s, u".."_s, u"../paper.pdf"_s}) {
+        documents.append(
+            Add(u"document"_s, u"root"_s, {{u"subtype"_s, u"pdf"_s}, {u"filename"_s, name}}));
+        WriteItemFile(documents.last(), u"paper.pdf"_s);
+    }
+    WNavDS* model = Load();
+    for (const QString& id : documents)
+        model->OpenItem(Item(id), true);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
 TEST_F(OpeningTest, WaitingForWindowsGivesUpOnOneThatNeverCloses) {
     const QString note = Note();
     const QString document = Pdf();
