@@ -181,6 +181,20 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
     EXPECT_EQ(Picture(*tree), Picture(fresh));
 }
 
+// A model read again from the catalog has new records throughout: the tree walks them all.
+TEST_F(NavigatorTreeTest, AModelReadAgainIsShownAsTheCatalogNowHoldsIt) {
+    Add(u"note"_s, u"root"_s, {{u"title"_s, u"Kept"_s}});
+    const QString gone = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Gone"_s}});
+    WNavDS* model = Show();
+    ASSERT_EQ(service->DeleteItem(gone), S_OK);
+    Add(u"note"_s, u"root"_s, {{u"title"_s, u"New"_s}});
+    model->Load();
+    tree->OnIdle();
+    WNavigatorTree fresh;
+    fresh.Rebuild();
+    EXPECT_EQ(Picture(*tree), Picture(fresh));
+}
+
 TEST_F(NavigatorTreeTest, OpenedItemsOnlyRemovesClosedItemsAtTheNextIdlePass) {
     const QString folder = Folder();
     const QString open = Add(u"note"_s, folder);
