@@ -181,18 +181,33 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
     EXPECT_EQ(Picture(*tree), Picture(fresh));
 }
 
-// A model read again from the catalog has new records throughout: the tree walks them all.
-TEST_F(NavigatorTreeTest, AModelReadAgainIsShownAsTheCatalogNowHoldsIt) {
-    Add(u"note"_s, u"root"_s, {{u"title"_s, u"Kept"_s}});
+// Where the tree cannot follow the changes it walks every record: a model read again from the
+// catalog, which has new records throughout, or any change once the log overflowed.
+TEST_F(NavigatorTreeTest, AWalkOverEveryRecordShowsWhatTheModelNowHolds) {
+    const QString first = Add(u"note"_s, u"root"_s, {{u"title"_s, u"First"_s}});
     const QString gone = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Gone"_s}});
+    const QString last = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Last"_s}});
     WNavDS* model = Show();
-    ASSERT_EQ(service->DeleteItem(gone), S_OK);
-    Add(u"note"_s, u"root"_s, {{u"title"_s, u"New"_s}});
-    model->Load();
-    tree->OnIdle();
-    WNavigatorTree fresh;
-    fresh.Rebuild();
-    EXPECT_EQ(Picture(*tree), Picture(fresh));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved within its folder",
+         [&] {
+             model->MoveItemTo(Item(last), Item(first));
+             model->GetChangeLog().StructureChanged();
+         }},
+        {"read again",
+         [&] {
+             ASSERT_EQ(service->DeleteItem(gone), S_OK);
+             Add(u"note"_s, u"root"_s, {{u"title"_s, u"New"_s}});
+             model->Load();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        tree->OnIdle();
+        WNavigatorTree fresh;
+        fresh.Rebuild();
+        EXPECT_EQ(Picture(*tree), Picture(fresh)) << what;
+    }
 }
 
 TEST_F(NavigatorTreeTest, OpenedItemsOnlyRemovesClosedItemsAtTheNextIdlePass) {
