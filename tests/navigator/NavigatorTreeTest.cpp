@@ -355,6 +355,7 @@ TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
              box.setWindowModality(Qt::ApplicationModal);
              box.show();
              QApplication::processEvents();
+             EXPECT_FALSE(tree->IsDragging()) << "while the box is open";
          }},
     };
     for (const auto& [name, cancel] : cancels) {
@@ -382,6 +383,14 @@ TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
     Release(At(folder));
     EXPECT_EQ(Item(dragged)->GetParent(), Item(folder));
     EXPECT_EQ(Item(other)->GetParent(), model->GetNotebook());
+
+    // A press on empty space drags nothing, not the item pressed before it.
+    const QPoint below(40, tree->viewport()->height() - 5);
+    ASSERT_EQ(tree->itemAt(below), nullptr);
+    Press(below);
+    MoveHeld(At(other));
+    EXPECT_FALSE(tree->IsDragging());
+    Release(At(other));
 }
 
 TEST_F(NavigatorTreeTest, HoveringAFolderExpandsThenCollapsesItAndTheEdgeScrolls) {
