@@ -3,7 +3,6 @@
 #include "support/AmbrelTest.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 // The catalog of an empty notebook byte for byte: UTF-16 LE with byte-order mark, every
@@ -20,11 +19,6 @@ inline QByteArray ExpectedEmptyArchive() {
         bytes.append('\0');
     }
     return bytes;
-}
-
-inline QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A catalog as a hand editor would write it: UTF-8, items and organization given as text.

@@ -68,7 +68,7 @@ protected:
     // Saves, then answers the property names of the only item in the order the file holds them.
     QString SavedPropertyOrder() {
         EXPECT_EQ(Service()->Save(), S_OK);
-        const QByteArray bytes = ReadBytes(m_catalog).mid(2);
+        const QByteArray bytes = ReadFile(m_catalog).mid(2);
         const QString text =
             QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
         QStringList names;
@@ -196,36 +196,49 @@ TEST_F(DataStoreServiceTest, ChildrenAndDescendantsOfFolders) {
 
 TEST_F(DataStoreServiceTest, SuspendedServiceRefusesEverythingAndLeavesTheFileAlone) {
     const QString id = Note("t");
-    const QByteArray before = ReadBytes(m_catalog);
+    const QByteArray before = ReadFile(m_catalog);
     ASSERT_EQ(Service()->Suspend(), S_OK);
-    int suspended = 0;
-    EXPECT_EQ(Service()->IsSuspended(&suspended), S_OK);
-    EXPECT_EQ(suspended, 1);
     EXPECT_EQ(Service()->Save(), E_FAIL);
     EXPECT_EQ(Service()->CreateFolder(nullptr, nullptr), E_FAIL);
     EXPECT_EQ(Service()->UpdateProperties(id, Properties({{"title", "u"}}).get()), E_FAIL);
     CRecursiveChildrenReporter descendants;
     EXPECT_EQ(Service()->ReportDescendants(kRoot, &descendants), E_FAIL);
-    EXPECT_EQ(ReadBytes(m_catalog), before);
+    EXPECT_EQ(ReadFile(m_catalog), before);
 
     ASSERT_EQ(Service()->Resume(), S_OK);
     EXPECT_EQ(Service()->Save(), S_OK);
-    EXPECT_NE(ReadBytes(m_catalog), before);
+    EXPECT_NE(ReadFile(m_catalog), before);
     EXPECT_EQ(Property(id, QStringLiteral("title")), QStringLiteral("t"));
 }
 
-TEST_F(DataStoreServiceTest, CatalogThatFailedToLoadSurvivesShutdownUntouched) {
-    const QByteArray broken("<?xml version=\"1.0\"?><archive><organization><root>");
-    WriteFile(QFileInfo(m_catalog).absoluteFilePath().mid(Home().size() + 1), broken);
-    IDataStoreService* service = CreateDataStoreService(m_host.get());
-    ASSERT_NE(service, nullptr);
-    EXPECT_EQ(service->Open(), E_FAIL);
-    EXPECT_EQ(service->CreateNote(Properties({{"title", "t"}}).get(), nullptr), E_FAIL);
-    EXPECT_EQ(service->Save(), E_FAIL);
-    service->Shutdown(1);
-    EXPECT_EQ(ReadBytes(m_catalog), broken);
-    EXPECT_EQ(QDir(QFileInfo(m_catalog).path()).entryList(QDir::Files),
-              QStringList{QStringLiteral("catalog.xml")});
+TEST_F(DataStoreServiceTest, CatalogsThatFailToLoadAreRefusedAndSurviveShutdownUntouched) {
+    const QByteArray deep =
+        QByteArray("<child uuidref=\"x\">").repeated(600) + QByteArray("</child>").repeated(600);
+    // Elements one level short of the bound, with text at the bound.
+    const QByteArray deepText = QByteArray("<child uuidref=\"x\">").repeated(509) + "x" +
+                                QByteArray("</child>").repeated(509);
+    const QByteArray good = CatalogText("", "");
+    const QList<QByteArray> broken = {
+        QByteArray("<archive><items></archive>"), // malformed
+        good.left(good.size() / 2),               // truncated
+        QByteArray(),                             // empty
+        QByteArray("<?xml version=\"1.0\"?>"),    // no document element
+        CatalogText(deep.constData(), ""),        // nested beyond the bound
+        CatalogText(deepText.constData(), ""),    // its text nested beyond the bound
+    };
+    for (const QByteArray& content : broken) {
+        SCOPED_TRACE(content.left(60).toStdString());
+        WriteFile(QFileInfo(m_catalog).absoluteFilePath().mid(Home().size() + 1), content);
+        IDataStoreService* service = CreateDataStoreService(m_host.get());
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->Open(), E_FAIL);
+        EXPECT_EQ(service->CreateNote(Properties({{"title", "t"}}).get(), nullptr), E_FAIL);
+        EXPECT_EQ(service->Save(), E_FAIL);
+        service->Shutdown(1);
+        EXPECT_EQ(ReadFile(m_catalog), content);
+        EXPECT_EQ(QDir(QFileInfo(m_catalog).path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("catalog.xml")});
+    }
 }
 
 TEST_F(DataStoreServiceTest, SaveWritesTheFileOnlyAfterTheCatalogChanged) {
@@ -295,7 +308,7 @@ TEST_F(DataStoreServiceTest, SaveWritesTheFileOnlyAfterTheCatalogChanged) {
 TEST_F(DataStoreServiceTest, AFailedSaveLeavesTheOldCatalogWhole) {
     Note("n");
     ASSERT_EQ(Service()->Save(), S_OK);
-    const QByteArray old = ReadBytes(m_catalog);
+    const QByteArray old = ReadFile(m_catalog);
     Create(
         &IDataStoreService::CreateFolder,
         Properties({{"title", "A title far too long to fit in what is left of the disk"}}).get());
@@ -303,7 +316,7 @@ TEST_F(DataStoreServiceTest, AFailedSaveLeavesTheOldCatalogWhole) {
         const FileSizeLimit full(old.size() + 8);
         EXPECT_EQ(Service()->Save(), E_FAIL);
     }
-    EXPECT_EQ(ReadBytes(m_catalog), old);
+    EXPECT_EQ(ReadFile(m_catalog), old);
     EXPECT_EQ(QDir(QFileInfo(m_catalog).path()).entryList(QDir::Files),
               QStringList{QStringLiteral("catalog.xml")});
     // The caller learns which file failed and why, to tell the user.

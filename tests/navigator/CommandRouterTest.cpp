@@ -3,39 +3,45 @@
 #include <QAction>
 #include <QApplication>
 
+#include <iterator>
+
 namespace {
 
 class CommandRouterTest : public NavigatorTreeFixture {};
 
 TEST_F(CommandRouterTest, IdsReachTheirOperationsEnabledByTheSelectionAndUnknownIdsAreDisabled) {
-    const QString note = Add(u"note"_s);
+    const QString folder = Folder();
+    const QString note = Add(u"note"_s, folder);
+    const QString binned = Add(u"note"_s, u"root"_s, kDeleted);
     const QString linked = Linked(u"/docs/a.pdf"_s, 100);
     WNavDS* model = Show();
 
+    const QString selections[] = {u"root"_s, u"Linked Documents"_s, folder, note, binned, linked};
     struct Row {
         int id;
-        bool onNotebook;
-        bool onNote;
-        bool onLinked;
+        bool enabled[std::size(selections)];
     };
-    // New note, rename, delete, restore, save to notebook, print, send to word processor,
-    // close (nothing is open) and an id nobody knows.
+    // New note, rename, delete, print, send to word processor, blog, restore, save to notebook,
+    // close (nothing is open) and an id nobody knows, on each selection in turn.
     const Row rows[] = {
-        {32855, true, true, true},    {32857, false, true, false},  {32858, false, true, true},
-        {32901, false, false, false}, {32875, false, false, true},  {32829, false, true, true},
-        {32859, true, true, false},   {32872, false, false, false}, {12345, false, false, false},
+        {32855, {true, true, true, true, true, true}},
+        {32857, {false, true, true, true, true, false}},
+        {32858, {false, false, true, true, true, true}},
+        {32829, {false, false, false, true, true, true}},
+        {32859, {true, false, true, true, false, false}},
+        {32923, {false, false, false, true, false, false}},
+        {32901, {false, false, false, false, true, false}},
+        {32875, {false, false, false, false, false, true}},
+        {32872, {false, false, false, false, false, false}},
+        {12345, {false, false, false, false, false, false}},
     };
-    for (const QString& selected : {u"root"_s, note, linked}) {
-        model->SelectById(selected);
+    for (std::size_t column = 0; column < std::size(selections); ++column) {
+        model->SelectById(selections[column]);
         router->UpdateActions();
         for (const Row& row : rows) {
-            const bool expected = selected == u"root"_s ? row.onNotebook
-                                  : selected == note    ? row.onNote
-                                                        : row.onLinked;
-            EXPECT_EQ(router->IsEnabled(row.id), expected)
-                << row.id << " " << selected.toStdString();
-            QAction* action = router->Action(row.id);
-            EXPECT_EQ(action->isEnabled(), expected) << row.id;
+            EXPECT_EQ(router->IsEnabled(row.id), row.enabled[column])
+                << row.id << " " << selections[column].toStdString();
+            EXPECT_EQ(router->Action(row.id)->isEnabled(), row.enabled[column]) << row.id;
         }
     }
     EXPECT_FALSE(router->Execute(12345));

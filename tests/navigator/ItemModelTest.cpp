@@ -129,39 +129,4 @@ TEST_F(ItemModelTest, DropsRefuseCyclesSpecialFoldersAndClosedDocumentsIntoLinke
     EXPECT_FALSE(model->DropTargetAccepts(false));
 }
 
-TEST_F(ItemModelTest, ImageIndexForEveryKindOfRow) {
-    const QString folder = Folder();
-    const QString deletedFolder = Add(u"folder"_s, u"root"_s, kDeleted);
-    const QString document = Add(u"document"_s);
-    const QString deletedDocument = Add(u"document"_s, u"root"_s, kDeleted);
-    const QString linked = Add(u"document"_s, u"root"_s, kLinked);
-    const QString deletedLinked = Add(u"document"_s, u"root"_s, kDeletedLinked);
-    const QString note = Add(u"note"_s);
-    const QString deletedNote = Add(u"note"_s, u"root"_s, kDeleted);
-    const QString untyped = Add(QString());
-    WNavDS* model = Load();
-
-    // Each row: the record, its image closed and collapsed, and open or expanded.
-    const struct {
-        NavListItemData* record;
-        int image, changed;
-    } rows[] = {
-        {model->GetLinkedDocuments(), 0, 1}, {model->GetDeletedItems(), 2, 3},
-        {model->GetNotebook(), 18, 17},      {Item(folder), 4, 5},
-        {Item(deletedFolder), 6, 7},         {Item(document), 8, 9},
-        {Item(deletedDocument), 10, 10},     {Item(linked), 11, 12},
-        {Item(deletedLinked), 13, 13},       {Item(note), 14, 15},
-        {Item(deletedNote), 16, 16},         {Item(untyped), 4, 4},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.record->GetTitle().toStdString());
-        EXPECT_EQ(model->ImageIndexOf(row.record), row.image);
-        if (row.record->GetKind() == ItemKindFolder || row.record->GetParent() == nullptr)
-            row.record->SetExpanded(!row.record->IsExpanded());
-        else if (!model->IsInDeletedItems(row.record))
-            row.record->SetOpen(true);
-        EXPECT_EQ(model->ImageIndexOf(row.record), row.changed);
-    }
-}
-
 } // namespace

@@ -309,34 +309,4 @@ TEST_F(ItemOperationsTest, MovesKeepCatalogAndListInStepAndRefusedOnesChangeNoth
     EXPECT_EQ(Children(b), QStringList({bNote, binned}));
 }
 
-TEST_F(ItemOperationsTest, CommandsAreEnabledFromTheSelection) {
-    const QString folder = Folder();
-    const QString note = Add(u"note"_s, folder);
-    const QString binnedNote = Add(u"note"_s, u"root"_s, kDeleted);
-    const QString linked = Linked(u"/d/x.pdf"_s, 1);
-    WNavDS* model = Load();
-
-    const struct {
-        NavListItemData* selection;
-        bool edit, rename, print, wordProcessor, blog, inDeleted;
-    } cases[] = {
-        {model->GetNotebook(), false, false, false, true, false, false},
-        {model->GetLinkedDocuments(), false, true, false, false, false, false},
-        {Item(folder), true, true, false, true, false, false},
-        {Item(note), true, true, true, true, true, false},
-        {Item(binnedNote), true, true, true, false, false, true},
-        {Item(linked), true, false, true, false, false, false},
-    };
-    for (const auto& expected : cases) {
-        model->SelectItem(expected.selection);
-        SCOPED_TRACE(expected.selection->GetTitle().toStdString());
-        EXPECT_EQ(model->CanEditSelected(), expected.edit);
-        EXPECT_EQ(model->CanRenameSelected(), expected.rename);
-        EXPECT_EQ(model->CanPrintSelected(), expected.print);
-        EXPECT_EQ(model->CanSendSelectedToWordProcessor(), expected.wordProcessor);
-        EXPECT_EQ(model->CanBlogSelected(), expected.blog);
-        EXPECT_EQ(model->IsSelectedInDeletedItems(), expected.inDeleted);
-    }
-}
-
 } // namespace

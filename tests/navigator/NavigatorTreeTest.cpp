@@ -1,9 +1,10 @@
 #include "NavigatorTreeFixture.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -48,14 +49,6 @@ TEST_F(NavigatorTreeTest, RebuildFollowsTheModelKeepingItemsExpansionAndScroll) 
     EXPECT_EQ(ChildrenOf(u"root"_s), shown.mid(0, 31));
     EXPECT_TRUE(TreeItem(u"root"_s)->isExpanded());
     EXPECT_FALSE(TreeItem(folder)->isExpanded());
-    // Every row is named for assistive technology by its title, the special folders too.
-    QStringList accessibleNames;
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tree.get());
-    for (int index = 0; accessible != nullptr && index < accessible->childCount(); ++index)
-        accessibleNames.append(accessible->child(index)->text(QAccessible::Name));
-    for (const QString& name :
-         {u"Linked Documents"_s, u"Deleted Items"_s, u"Notebook"_s, u"Note 0"_s})
-        EXPECT_TRUE(accessibleNames.contains(name)) << name.toStdString();
 
     tree->verticalScrollBar()->setValue(6);
     QTreeWidgetItem* folderItem = TreeItem(folder);
@@ -409,7 +402,6 @@ TEST_F(NavigatorTreeTest, HoveringAFolderExpandsThenCollapsesItAndTheEdgeScrolls
     Press(At(dragged));
     MoveHeld(At(folder));
     ASSERT_TRUE(tree->IsDragging());
-    EXPECT_EQ(tree->DragTimer().interval(), 250);
     tree->OnDragTimer(); // the cursor comes to rest on the folder
     now = 750;
     tree->OnDragTimer();

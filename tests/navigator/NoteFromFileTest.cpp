@@ -7,10 +7,6 @@ namespace {
 
 class NoteFromFileTest : public NavigatorModelFixture {
 protected:
-    QByteArray Read(const QString& path) const {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     QStringList ItemFolders() const {
         return QDir(AppDataFolder() + u"/Catalog"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
@@ -29,7 +25,7 @@ TEST_F(NoteFromFileTest, ATextFileBecomesAnOpenNoteAndIsThenRemoved) {
     EXPECT_EQ(Item(itemId)->GetParent(), Item(folder));
     EXPECT_EQ(CatalogValue(itemId, u"open"_s), u"true"_s);
     // Handed-over text is not preformatted, and it stays text.
-    const QByteArray note = Read(ItemFile(itemId));
+    const QByteArray note = ReadFile(ItemFile(itemId));
     EXPECT_TRUE(note.contains("<BODY><DIV>a&lt;b &amp; c</DIV></BODY></HTML>"));
     EXPECT_EQ(launcher.starts.value(0).arguments.value(0), ItemFile(itemId));
 }

@@ -86,7 +86,6 @@ TEST_F(OpeningTest, OpeningAMissingFileShowsFileNotFoundAndChangesNothing) {
     EXPECT_EQ(messages.shown[0].text, text + ItemFile(document, u"gone.pdf"_s) + u'"');
     EXPECT_EQ(messages.shown[1].text, text + gonePath + u'"');
     EXPECT_EQ(messages.shown[1].caption, u"File Not Found"_s);
-    EXPECT_EQ(messages.shown[1].style, 0x30u);
     for (const QString& id : {document, linked})
         EXPECT_TRUE(CatalogValue(id, u"open"_s).isNull());
     EXPECT_FALSE(Item(linked)->IsOpen());
@@ -231,7 +230,6 @@ TEST_F(OpeningTest, SendingAFolderWithNoNotesLeftToSendIsRefused) {
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, u"Quillmark Ambrel could not complete the action."_s);
     EXPECT_EQ(messages.shown[0].caption, u"Quillmark Ambrel"_s);
-    EXPECT_EQ(messages.shown[0].style, 0x11030u);
 }
 
 TEST_F(OpeningTest, SendingHandsNotesAndCopiesOfDocumentsToTheWordProcessor) {

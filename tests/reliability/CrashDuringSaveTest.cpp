@@ -96,11 +96,6 @@ FileStamp Stamp(const QString& path) {
     return {status.st_ino, status.st_mtim, status.st_size};
 }
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 int LinkedCount(const Catalog& catalog) {
     int count = 0;
     for (const auto& [id, item] : catalog)
@@ -229,7 +224,7 @@ protected:
             }
             *tookMs = since.elapsed();
             sent = now;
-            const QByteArray bytes = ReadBytes(m_catalogPath);
+            const QByteArray bytes = ReadFile(m_catalogPath);
             const std::optional<Catalog> catalog = ReadCatalog(bytes);
             if (catalog && IsChangedBy(before, *catalog, change, m_limit))
                 return bytes;
@@ -325,7 +320,7 @@ protected:
              QDir(m_catalogFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QDir items(m_catalogFolder + u'/' + folder);
             for (const QString& name : items.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-                const QByteArray bytes = ReadBytes(items.filePath(name));
+                const QByteArray bytes = ReadFile(items.filePath(name));
                 if (name == u"note.htm" ? !bytes.endsWith(QByteArray("</HTML>\0", 8))
                                         : bytes != DocumentBytes())
                     cut << items.filePath(name);
@@ -350,7 +345,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
     m_random.seed(seed);
     ASSERT_TRUE(QDir().mkpath(m_catalogFolder));
     Bench::WriteCatalog(m_catalogPath, kCatalogItems, seed);
-    std::optional<Catalog> state = ReadCatalog(ReadBytes(m_catalogPath));
+    std::optional<Catalog> state = ReadCatalog(ReadFile(m_catalogPath));
     ASSERT_TRUE(state);
     for (const auto& [id, item] : *state)
         m_generated.insert(id);
@@ -377,10 +372,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
         NavigatorProcess navigator(Home(), program);
         navigator.Start();
         ASSERT_TRUE(navigator.WaitUntilRunning(kWaitMs));
-        const QDeadlineTimer named(kWaitMs);
-        while (!bus.IsNavigatorRunning() && !named.hasExpired())
-            QThread::msleep(20);
-        ASSERT_TRUE(bus.IsNavigatorRunning());
+        ASSERT_TRUE(Reliability::WaitFor([&] { return bus.IsNavigatorRunning(); }, kWaitMs));
         // A kill between the save's last two steps leaves its new file under a temporary name
         // until the next start has taken the catalog in.
         EXPECT_EQ(StrayFiles(), QStringList());
@@ -394,7 +386,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
             took.start();
             ASSERT_TRUE(Send(bus, next));
             bytes = AwaitChange(*state, next, sent, took, &latencyMs);
-            const std::optional<Catalog> seen = ReadCatalog(ReadBytes(m_catalogPath));
+            const std::optional<Catalog> seen = ReadCatalog(ReadFile(m_catalogPath));
             ASSERT_FALSE(bytes.isEmpty())
                 << "change " << next.kind << " of " << next.itemId.toStdString() << " "
                 << next.value.toStdString() << " never reached the file; navigator "
@@ -402,7 +394,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
                 << "; the file differs by:\n"
                 << (seen ? Differences(*state, *seen) : std::string("(no catalog)"));
             state = ReadCatalog(bytes);
-            settingsSeen.insert(ReadBytes(m_settingsPath));
+            settingsSeen.insert(ReadFile(m_settingsPath));
         }
         if (round == kills) {
             // The last start only shows that the notebook survived every kill.
@@ -417,8 +409,8 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
         if (round % 2 == 1)
             during = Change{Change::Rename, OtherNote(*state, last.itemId),
                             u"Renamed during a save %1"_s.arg(serial)};
-        bytes = ReadBytes(m_catalogPath);
-        const QByteArray settingsBefore = ReadBytes(m_settingsPath);
+        bytes = ReadFile(m_catalogPath);
+        const QByteArray settingsBefore = ReadFile(m_settingsPath);
         settingsSeen.insert(settingsBefore);
         const auto randomDelay = [&](qint64 upToMs) {
             const int ms = std::uniform_int_distribution<int>(
@@ -439,7 +431,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
         ::kill(static_cast<pid_t>(pid), SIGKILL);
         ASSERT_TRUE(navigator.Process().waitForFinished(kWaitMs));
 
-        const QByteArray afterKill = ReadBytes(m_catalogPath);
+        const QByteArray afterKill = ReadFile(m_catalogPath);
         const std::optional<Catalog> killed = ReadCatalog(afterKill);
         ASSERT_TRUE(killed) << "the catalog does not parse after a kill " << delayMs << " ms in";
         if (afterKill == bytes) {
@@ -461,7 +453,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
 
         // The settings are one of the states written before, or that with the selection
         // of the last change.
-        const QByteArray settingsBytes = ReadBytes(m_settingsPath);
+        const QByteArray settingsBytes = ReadFile(m_settingsPath);
         const std::map<QString, QString> settings = ReadSettings(settingsBytes);
         ASSERT_FALSE(settings.empty()) << "the settings file does not parse after a kill";
         if (!settingsSeen.contains(settingsBytes)) {
@@ -476,7 +468,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
         EXPECT_EQ(CutOffFiles(), QStringList());
     }
     // The last start's catalog, written again on the way out, still holds every item.
-    const std::optional<Catalog> survived = ReadCatalog(ReadBytes(m_catalogPath));
+    const std::optional<Catalog> survived = ReadCatalog(ReadFile(m_catalogPath));
     ASSERT_TRUE(survived);
     EXPECT_EQ(*survived, *state);
     EXPECT_EQ(StrayFiles(), QStringList());

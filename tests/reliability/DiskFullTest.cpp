@@ -19,7 +19,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,17 +26,16 @@
 #include <QMap>
 #include <QProcess>
 #include <QStringEncoder>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <sys/resource.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
+using Reliability::WaitFor;
 
 const QString kNoteId = u"7C9E6679-7425-40DE-944B-E07FC1F90AE7"_s;
 const QString kNavigatorName = u"com.brindle.QuillmarkAmbrel.AmbrelService"_s;
@@ -61,15 +59,8 @@ struct Figures {
 enum class Jail { SizeLimit, FullDisk, ReadOnly };
 
 const char* JailName(Jail jail) {
-    switch (jail) {
-    case Jail::SizeLimit:
-        return "file size limit";
-    case Jail::FullDisk:
-        return "full disk";
-    case Jail::ReadOnly:
-        break;
-    }
-    return "read-only folder";
+    static const char* const names[] = {"file size limit", "full disk", "read-only folder"};
+    return names[static_cast<int>(jail)];
 }
 
 // The shell scripts that run a program ("$@" after the folder "$1") in a private mount
@@ -121,13 +112,6 @@ int LeftBehind(const QMap<QString, QByteArray>& before, const QMap<QString, QByt
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         count += before.contains(it.key()) ? 0 : 1;
     return count;
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QThread::msleep(20);
-    return done();
 }
 
 bool OnBus(const QString& name) {

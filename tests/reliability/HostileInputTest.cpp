@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
@@ -18,7 +17,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMimeData>
-#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtEndian>
@@ -267,10 +265,7 @@ TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNaviga
 
     // The bus: every message that takes an identifier, a file name, a path or a title.
     CompanionBus bus;
-    const QDeadlineTimer busDeadline(15000);
-    while (!bus.IsNavigatorRunning() && !busDeadline.hasExpired())
-        QThread::msleep(50);
-    ASSERT_TRUE(bus.IsNavigatorRunning());
+    ASSERT_TRUE(Reliability::WaitFor([&] { return bus.IsNavigatorRunning(); }));
     const QStringList names{u"UpdateMetadata"_s,
                             u"OpenItemByItemID"_s,
                             u"SaveDocumentToNotebook"_s,

@@ -5,14 +5,10 @@
 
 #include "CatalogGenerator.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <csignal>
 #include <memory>
@@ -21,22 +17,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+using Reliability::WaitFor;
+
 class LoadTest : public AmbrelTest {
 protected:
-    bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            // The processes' states change through events of this thread.
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
-        }
-        return true;
-    }
     QString ErrorOutput() const {
-        QFile errors(Home() + u"/navigator-errors.txt"_s);
-        return errors.open(QIODevice::ReadOnly) ? QString::fromUtf8(errors.readAll()) : QString();
+        return QString::fromUtf8(ReadFile(Home() + u"/navigator-errors.txt"_s));
     }
 };
 

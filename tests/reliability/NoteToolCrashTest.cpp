@@ -6,10 +6,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusReply>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -25,11 +23,6 @@ using namespace Qt::StringLiterals;
 
 constexpr int kWaitMs = 30000;
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class NoteToolCrashTest : public AmbrelTest {
 protected:
     static QDBusMessage Call(const QString& name, const QString& method,
@@ -43,11 +36,13 @@ protected:
     // Starts the note tool on the note; answers its bus name once it has the note open.
     static QString Open(NavigatorProcess& noteTool, const QString& note) {
         noteTool.Start({note});
-        const QDeadlineTimer deadline(kWaitMs);
         QString name;
-        while ((name = Reliability::NoteToolOnBus()).isEmpty() && !deadline.hasExpired() &&
-               noteTool.Process().state() != QProcess::NotRunning)
-            QThread::msleep(20);
+        Reliability::WaitFor(
+            [&] {
+                name = Reliability::NoteToolOnBus();
+                return !name.isEmpty() || noteTool.Process().state() == QProcess::NotRunning;
+            },
+            kWaitMs);
         return name;
     }
 };
@@ -95,7 +90,7 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
             break;
         }
 
-        const QByteArray before = ReadBytes(note);
+        const QByteArray before = ReadFile(note);
         const QString title = u"Killed %1"_s.arg(round);
         QDBusConnection::sessionBus().call(Call(name, u"SetTitle"_s, {title}));
         QDBusConnection::sessionBus().asyncCall(Call(name, u"Save"_s));
@@ -108,7 +103,7 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
         ::kill(static_cast<pid_t>(pid), SIGKILL);
         ASSERT_TRUE(noteTool.Process().waitForFinished(kWaitMs));
 
-        const QByteArray after = ReadBytes(note);
+        const QByteArray after = ReadFile(note);
         if (after == before) {
             ++oldNotes;
         } else {
@@ -126,7 +121,7 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
 
     Reliability::Report(u"note tool crash: %1 kills while saving survived (note of %2 KB; %3 "
                         "kills inside the write; old note %4, new note %5)"_s.arg(kills)
-                            .arg(ReadBytes(note).size() / 1024)
+                            .arg(ReadFile(note).size() / 1024)
                             .arg(insideSave)
                             .arg(oldNotes)
                             .arg(newNotes));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The reliability checks run short with every other test and long from scripts/reliability.sh;
 // each reports its figures in one line.
 namespace Reliability {
@@ -19,6 +21,10 @@ void Report(const QString& line);
 // A copy of the built navigator in a folder of its own below home, so that it finds none of the
 // companion programs beside it and starts none of them; answers its path.
 QString LoneNavigatorCopy(const QString& home);
+
+// Waits until the condition holds, handling this thread's events meanwhile (the states of
+// processes it started change through them); answers whether it came to hold in time.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 // Whether the process holds a file of the folder open other than `except`: a stopped program
 // caught writing its new file.
