@@ -31,10 +31,10 @@ inline QString Property(DataExchange::IProperties* properties, const QString& na
     return value;
 }
 
-// The set's "dateaccessed" in seconds since 1970; 0 when it is missing or not a time.
-inline std::int64_t AccessedTime(DataExchange::IProperties* properties) {
+// A "dateaccessed" text in seconds since 1970; 0 when it is not a time.
+inline std::int64_t AccessedTime(const QString& text) {
     std::int64_t time = 0;
-    if (FAILED(ParseTime(&time, Property(properties, QStringLiteral("dateaccessed")))))
+    if (FAILED(ParseTime(&time, text)))
         return 0;
     return time;
 }

@@ -299,7 +299,7 @@ NavListItemData* WNavDS::AddItemFromProperties(const QString& itemId,
 
     auto record = std::make_unique<NavListItemData>(
         kind, Property(properties, QStringLiteral("title")), itemId, placedUnder, expanded, linked,
-        open, subtype, AccessedTime(properties));
+        open, subtype, AccessedTime(Property(properties, QStringLiteral("dateaccessed"))));
     record->SetRestoreParent(restoreParent);
     m_changed = true;
     return AppendRecord(std::move(record));
@@ -487,8 +487,9 @@ void WNavDS::UpdateItem(const QString& itemId, DataExchange::IProperties* proper
     if (!expanded.isNull())
         item->SetExpanded(IsTrueText(expanded));
 
-    if (!Property(properties, QStringLiteral("dateaccessed")).isNull())
-        item->SetAccessed(AccessedTime(properties));
+    const QString dateAccessed = Property(properties, QStringLiteral("dateaccessed"));
+    if (!dateAccessed.isNull())
+        item->SetAccessed(AccessedTime(dateAccessed));
 
     m_changed = true;
     if (m_listener != nullptr)

@@ -237,7 +237,7 @@ HRESULT WNavDS::AddNewItem(DataExchange::IProperties* properties, int placement,
         }
         set->SetProperty(QStringLiteral("dateaccessed"), now);
         service->UpdateProperties(itemId, set.get());
-        record->SetAccessed(AccessedTime(set.get()));
+        record->SetAccessed(AccessedTime(now));
     }
 
     MoveItemTo(record, target);

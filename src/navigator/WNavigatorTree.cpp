@@ -40,7 +40,6 @@ public:
     NavTreeNode* wantedParent = nullptr;
     std::vector<NavTreeNode*> wanted;
     QString title;
-    int image = -1;
     // One of the tree's images, which live as long as the tree.
     const QIcon* icon = nullptr;
     // The rebuild in which the node was last shown.
@@ -384,15 +383,12 @@ NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record, bool asParent) 
 }
 
 void WNavigatorTree::ShowState(NavTreeNode* node, const NavListItemData* record) {
-    bool changed = false;
     const int image = WNavDS::Instance()->ImageIndexOf(record);
-    if (image != node->image) {
-        node->image = image;
-        node->icon = image >= 0 && image < static_cast<int>(m_images.size())
-                         ? &m_images[static_cast<std::size_t>(image)]
-                         : nullptr;
-        changed = true;
-    }
+    const QIcon* icon = image >= 0 && image < static_cast<int>(m_images.size())
+                            ? &m_images[static_cast<std::size_t>(image)]
+                            : nullptr;
+    bool changed = icon != node->icon;
+    node->icon = icon;
     if (!SameText(node->title, record->GetTitle())) {
         node->title = record->GetTitle();
         changed = true;
