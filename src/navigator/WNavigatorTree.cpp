@@ -7,6 +7,7 @@
 #include "drop/CDropTarget.h"
 #include "navigator/WNavDS.h"
 #include "ui/AmbrelIcons.h"
+#include "ui/PopupMenu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -704,7 +705,7 @@ void WNavigatorTree::contextMenuEvent(QContextMenuEvent* event) {
     if (node == nullptr)
         return;
     if (std::unique_ptr<QMenu> menu = BuildMenu(ContextMenuFor(node->key)))
-        menu->exec(at);
+        RunPopupMenu(std::move(menu), at);
 }
 
 // ---- Painting -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -294,6 +295,21 @@ TEST_F(NavigatorTreeTest, RightClickShowsTheMenuOfTheItemAndNoneOnLinkedDocument
             EXPECT_EQ(enabled, QList<bool>({true, true, false, false, true, true, true}));
         }
     }
+}
+
+// A close or SIGTERM while the menu is open destroys the tree, and its menu with it, inside the
+// menu's own loop.
+TEST_F(NavigatorTreeTest, TheTreeDestroyedWhileItsMenuIsOpenTakesTheMenuAlongOnce) {
+    const QString note = Add(u"note"_s);
+    Show();
+    const QPoint at = At(note);
+    QWidget* viewport = tree->viewport();
+    QTimer::singleShot(0, [this] { tree.release()->deleteLater(); });
+    Press(at, Qt::RightButton);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(NavigatorTreeTest, DraggingShowsTheDropPlaceAndEmptySpaceMovesToTheEndOfTheNotebook) {
