@@ -227,10 +227,8 @@ void CNavInstanceMgr::SaveDocumentToNotebook(DataExchange::IProperties* properti
     QString itemId;
     if (!GetItemId(properties, &itemId))
         return;
-    // Only a linked document may be taken into the notebook from outside.
-    const NavListItemData* item = WNavDS::Instance()->FindItem(itemId);
-    if (item != nullptr && item->GetKind() == ItemKindDocument && item->IsLinked())
-        m_navigatorService->SaveDocumentToNotebook(itemId);
+    // The data source takes only a linked document into the notebook.
+    m_navigatorService->SaveDocumentToNotebook(itemId);
 }
 
 void CNavInstanceMgr::ShowAllWindows(DataExchange::IProperties* properties) {

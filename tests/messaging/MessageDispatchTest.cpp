@@ -146,6 +146,7 @@ TEST_F(MessageDispatchTest, EachMessageActsOnlyWithWellFormedKeys) {
         return false;
     };
     const QString second = WriteFile(u"files/second report.pdf"_s, "%PDF-1.4");
+    const QString third = WriteFile(u"files/third report.pdf"_s, "%PDF-1.4");
     const Row rows[] = {
         {"activation selects", u"EventNotification"_s,
          [&] {
@@ -177,23 +178,26 @@ TEST_F(MessageDispatchTest, EachMessageActsOnlyWithWellFormedKeys) {
              return made != note && made != folder && CatalogValue(made, u"type"_s) == u"note"_s &&
                     CatalogValue(made, u"deleted"_s).isNull();
          }},
-        {"a folder is not made from outside", u"RequestNewNoteWithClipboard"_s,
+        {"nothing is made from outside but a note", u"RequestNewNoteWithClipboard"_s,
          [] {
-             return Props{{u"type"_s, u"folder"_s}, {u"title"_s, u"Nope"_s}};
+             return Props{{u"type"_s, u"document"_s}, {u"title"_s, u"Nope"_s}};
          },
-         [&] { return CatalogValue(selected(), u"type"_s) == u"folder"_s; }},
+         [&] {
+             for (const auto& item : WNavDS::Instance()->GetItems())
+                 if (item->GetTitle() == u"Nope"_s)
+                     return true;
+             return false;
+         }},
         {"a file by its whole path is linked", u"RequestViewerFromFile"_s,
          [&] {
              return Props{{u"filename"_s, second}};
          },
          [&] { return linkedTo(second); }},
-        {"a relative path is not", u"RequestViewerFromFile"_s,
-         [] {
-             return Props{{u"filename"_s, u"files/other.pdf"_s}};
-         },
+        {"a path relative to the navigator's folder is not", u"RequestViewerFromFile"_s,
          [&] {
-             return linkedTo(u"files/other.pdf"_s) || linkedTo(Home() + u"/files/other.pdf"_s);
-         }},
+             return Props{{u"filename"_s, QDir::current().relativeFilePath(third)}};
+         },
+         [&] { return linkedTo(third); }},
         {"without a file an empty viewer starts, even with an itemid", u"RequestViewerFromFile"_s,
          [&] {
              return Props{{u"itemid"_s, other}};
@@ -240,9 +244,13 @@ TEST_F(MessageDispatchTest, MetadataChangesOnlyWhatTheOtherProgramsOwn) {
     Deliver(u"UpdateMetadata"_s, {{u"itemid"_s, folder}, {u"title"_s, u"Taken"_s}});
     EXPECT_NE(CatalogValue(folder, u"title"_s), u"Taken"_s) << "folders take nothing from outside";
 
+    const QString filed = Add(u"document"_s, folder, {{u"subtype"_s, u"pdf"_s}});
+    WNavDS::Instance()->Load();
     Deliver(u"SaveDocumentToNotebook"_s, {{u"itemid"_s, note}});
     Deliver(u"SaveDocumentToNotebook"_s, {{u"itemid"_s, document}});
+    Deliver(u"SaveDocumentToNotebook"_s, {{u"itemid"_s, filed}});
     EXPECT_EQ(CatalogValue(document, u"linked"_s), u"false"_s);
+    EXPECT_EQ(Item(filed)->GetParent(), Item(folder)) << "a notebook document stays in place";
 }
 
 TEST_F(MessageDispatchTest, OversizedSetsAreRefusedAndNothingWaits) {

@@ -174,6 +174,8 @@ TEST_F(OpeningTest, PrintingAClosedItemPrintsOnceItsWindowIsThere) {
     EXPECT_EQ(printed(), QStringList{u"PrintNote "_s + note}) << "the viewer has no file yet";
     model->GetViewerService()->OnDocumentWindowOpened(document, 22);
     EXPECT_EQ(printed(), (QStringList{u"PrintNote "_s + note, u"PrintDocument "_s + document}));
+    model->GetNoteToolService()->OnNoteWindowOpened(note, 21);
+    EXPECT_EQ(printed().size(), 2) << "a held print goes once";
 }
 
 TEST_F(OpeningTest, OpenAllAndCloseAllReachEveryLevelButDeletedAndLinkedItems) {

@@ -31,6 +31,7 @@ const QString kDocumentId = u"22222222-2222-2222-2222-222222222222"_s;
 const QString kLinkedId = u"33333333-3333-3333-3333-333333333333"_s;
 const QString kFolderId = u"44444444-4444-4444-4444-444444444444"_s;
 const QString kTwinId = u"55555555-5555-5555-5555-555555555555"_s;
+const QString kLetteredId = u"AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA"_s;
 
 // Files and folders beside and above the notebook, and where the hostile values point: none of
 // them may be created, changed or removed.
@@ -147,7 +148,8 @@ protected:
         return tree;
     }
     // A catalog whose identifiers and file names point outside, with a repeated identifier, a
-    // dangling reference and an item that names its own ancestor as its child.
+    // dangling reference, an item that names its own ancestor as its child and one referred to
+    // twice in other letter case.
     void WriteHostileCatalog() const {
         const QString up = u"../../../../decoy/note"_s;
         QString items;
@@ -168,13 +170,16 @@ protected:
         item(u"note"_s, kTwinId, u"<filename>/etc/passwd</filename>"_s);
         item(u"note"_s, kTwinId, u"<filename>..</filename><deleted>true</deleted>"_s);
         item(u"note"_s, u""_s, u"<deleted>true</deleted>"_s);
+        item(u"note"_s, kLetteredId, u""_s);
         const QString organization =
             u"<child uuidref=\"%1\"/><child uuidref=\"%2\"/><child uuidref=\"%3\"/>"
             u"<child uuidref=\"%4\"/><child uuidref=\"%5\"/>"
             u"<child uuidref=\"%6\"><child uuidref=\"%6\"><child uuidref=\"%7\"/></child>"
-            u"<child uuidref=\"99999999-9999-9999-9999-999999999999\"/></child>"
+            u"<child uuidref=\"99999999-9999-9999-9999-999999999999\"/>"
+            u"<child uuidref=\"%8\"/><child uuidref=\"%9\"/></child>"
             u"<child uuidref=\"%7\"/><child uuidref=\"\"/>"_s.arg(
-                up, m_decoy + u"/x"_s, kNoteId, kDocumentId, kLinkedId, kFolderId, kTwinId);
+                up, m_decoy + u"/x"_s, kNoteId, kDocumentId, kLinkedId, kFolderId, kTwinId,
+                kLetteredId, kLetteredId.toLower());
         WriteFile(u"data/Brindle/Quillmark Ambrel/Catalog/catalog.xml"_s,
                   (u"<?xml version=\"1.0\"?><archive majorversion=\"1\" minorversion=\"0\">"
                    u"<organization scheme=\"folders\"><root>"_s +

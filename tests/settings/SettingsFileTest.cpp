@@ -153,6 +153,13 @@ TEST_F(SettingsFileTest, AStrayLastByteIsDroppedAndAnUnreadableFileKeepsTheDefau
     ExpectDefaults();
 }
 
+TEST_F(SettingsFileTest, WhatAKilledSaveLeftBesideTheFileIsRemovedAtLoad) {
+    const QString left = WriteFile(
+        QStringLiteral("data/Brindle/Quillmark Ambrel/NavSettings.dat.Xq3vK9"), "keepontop|");
+    EXPECT_FALSE(Settings()->Load());
+    EXPECT_FALSE(QFile::exists(left));
+}
+
 TEST_F(SettingsFileTest, SaveIfDirtyKeepsAChangeThatFailedToSaveUntilASaveWorks) {
     EXPECT_TRUE(Settings()->SaveIfDirty());
     EXPECT_FALSE(QFile::exists(FilePath())) << "nothing to save";
