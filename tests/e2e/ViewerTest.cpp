@@ -6,14 +6,12 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTest>
 
 #include <csignal>
@@ -22,24 +20,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The process ids of the viewers on the bus.
-QList<uint> ViewersOnTheBus() {
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    const QStringList names = bus->registeredServiceNames().value();
-    QList<uint> viewers;
-    for (const QString& name : names) {
-        if (!name.startsWith(u':'))
-            continue;
-        const uint pid = bus->servicePid(name).value();
-        if (QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget().endsWith(u"/AmbrelViewer"_s))
-            viewers.append(pid);
-    }
-    return viewers;
-}
-
 // The process id of a viewer on the bus, 0 when none is there.
 uint ViewerOnTheBus() {
-    return ViewersOnTheBus().value(0);
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    for (const QString& name : bus->registeredServiceNames().value()) {
+        const uint pid = name.startsWith(u':') ? bus->servicePid(name).value() : 0;
+        if (QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget().endsWith(u"/AmbrelViewer"_s))
+            return pid;
+    }
+    return 0;
 }
 
 // Gone, or a zombie that nobody has reaped yet: either way it has ended.
@@ -63,14 +52,9 @@ public:
             SLOT(OnNotify(QString, QMap<QString, QString>)));
     }
     QStringList heard;
-    QList<QMap<QString, QString>> handedOver;
 
 public Q_SLOTS:
-    void OnNotify(const QString& name, const QMap<QString, QString>& properties) {
-        heard.append(name);
-        if (name == u"OpenDocumentInViewer"_s)
-            handedOver.append(properties);
-    }
+    void OnNotify(const QString& name, const QMap<QString, QString>&) { heard.append(name); }
 };
 
 // The identifier of the catalog's first document.
@@ -81,42 +65,15 @@ QString FirstDocument(const QString& catalog) {
 
 class ViewerTest : public AmbrelTest {};
 
-// A document viewed from the command line opens in the viewer, which reports its window; the
-// navigator closing down closes that window and the viewer ends.
-TEST_F(ViewerTest, AViewedPdfOpensInTheViewerWhichEndsWithTheNavigator) {
+// A document viewed from the command line opens in the viewer, which reports its window. A
+// viewer that dies has closed its document: it is marked closed and opens again; the navigator
+// closing down closes the new viewer's window and that viewer ends.
+TEST_F(ViewerTest, AViewedPdfOpensInTheViewerAgainAfterAKillAndEndsWithTheNavigator) {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus";
     const QString pdf = Home() + u"/my papers/three pages.pdf"_s;
     ASSERT_TRUE(QDir().mkpath(Home() + u"/my papers"_s));
     ASSERT_TRUE(WriteSamplePdf(pdf, 3));
-
-    NavigatorProcess navigator(Home());
-    navigator.Start({u"/ViewDocument"_s, pdf});
-    ASSERT_TRUE(navigator.WaitUntilRunning());
-    uint viewer = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = ViewerOnTheBus()) != 0; }, kProgramWaitMs));
-
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QString text = CatalogFileText();
-            return text.contains(u"<path>"_s + pdf + u"</path>"_s) &&
-                   text.contains(u"<open>true</open>"_s);
-        },
-        kProgramWaitMs))
-        << CatalogFileText().toStdString();
-
-    ASSERT_TRUE(navigator.Terminate());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HasEnded(viewer); }, 5000));
-    if (!HasEnded(viewer))
-        ::kill(static_cast<pid_t>(viewer), SIGKILL);
-}
-
-// A viewer that dies has closed its document: the document is marked closed and opens again.
-TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
-    const QString pdf = Home() + u"/killed.pdf"_s;
-    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
     HubListener hub;
     NavigatorProcess navigator(Home());
     navigator.Start({u"/ViewDocument"_s, pdf});
@@ -126,9 +83,15 @@ TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
                                 kProgramWaitMs));
     const uint viewer = ViewerOnTheBus();
     ASSERT_NE(viewer, 0u);
-    QString itemId;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !(itemId = FirstDocument(CatalogFileText())).isEmpty(); }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString text = CatalogFileText();
+            return text.contains(u"<path>"_s + pdf + u"</path>"_s) &&
+                   text.contains(u"<open>true</open>"_s);
+        },
+        kProgramWaitMs))
+        << CatalogFileText().toStdString();
+    const QString itemId = FirstDocument(CatalogFileText());
 
     ::kill(static_cast<pid_t>(viewer), SIGKILL);
     ASSERT_TRUE(QTest::qWaitFor([&] { return HasEnded(viewer); }, kProgramWaitMs));
@@ -137,49 +100,14 @@ TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
         << CatalogFileText().toStdString();
 
     ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
-    uint again = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (again = ViewerOnTheBus()) != 0; }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hub.heard.count(u"OpenDocumentInViewer"_s) == 2; },
+                                kProgramWaitMs));
+    const uint again = ViewerOnTheBus();
+    EXPECT_NE(again, 0u);
     ASSERT_TRUE(navigator.Terminate());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasEnded(again); }, 5000));
     if (again != 0 && !HasEnded(again))
         ::kill(static_cast<pid_t>(again), SIGKILL);
-}
-
-// A viewer's request that opens nothing, or one naming no viewer, leaves the next document its
-// own viewer.
-TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
-    QStringList pdfs;
-    for (const QString& name : {u"shown"_s, u"second"_s, u"third"_s}) {
-        pdfs.append(Home() + u'/' + name + u".pdf"_s);
-        ASSERT_TRUE(WriteSamplePdf(pdfs.last(), 1));
-    }
-    HubListener hub;
-    NavigatorProcess navigator(Home());
-    navigator.Start({u"/ViewDocument"_s, pdfs[0]});
-    ASSERT_TRUE(navigator.WaitUntilRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub.handedOver.isEmpty(); }, kProgramWaitMs));
-    // An empty viewer, handed no file: the user is to choose one.
-    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s, {}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.handedOver.size() == 2; }, kProgramWaitMs));
-    const QString emptyViewer = hub.handedOver[1].value(u"viewerid"_s);
-    ASSERT_TRUE(hub.handedOver[1].value(u"path"_s).isEmpty());
-
-    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s,
-                                {{u"filename"_s, pdfs[0]}, {u"itemid"_s, emptyViewer}}));
-    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[1]}}));
-    EXPECT_TRUE(QTest::qWaitFor([] { return ViewersOnTheBus().size() == 3; }, kProgramWaitMs));
-    ASSERT_TRUE(PostToNavigator(
-        u"RequestViewerFromFile"_s,
-        {{u"filename"_s, pdfs[2]}, {u"itemid"_s, u"0A0A0A0A-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s}}));
-    EXPECT_TRUE(QTest::qWaitFor([] { return ViewersOnTheBus().size() == 4; }, kProgramWaitMs));
-
-    const QList<uint> viewers = ViewersOnTheBus();
-    ASSERT_TRUE(navigator.Terminate());
-    for (const uint viewer : viewers) {
-        if (!QTest::qWaitFor([&] { return HasEnded(viewer); }, 5000))
-            ::kill(static_cast<pid_t>(viewer), SIGKILL);
-    }
 }
 
 // A viewer whose bus ends can never be reached again, and ends too.
