@@ -20,15 +20,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The process id of a viewer on the bus, 0 when none is there.
-uint ViewerOnTheBus() {
+// The process ids of the viewers on the bus.
+QList<uint> ViewersOnTheBus() {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    QList<uint> viewers;
     for (const QString& name : bus->registeredServiceNames().value()) {
         const uint pid = name.startsWith(u':') ? bus->servicePid(name).value() : 0;
         if (QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget().endsWith(u"/AmbrelViewer"_s))
-            return pid;
+            viewers.append(pid);
     }
-    return 0;
+    return viewers;
 }
 
 // Gone, or a zombie that nobody has reaped yet: either way it has ended.
@@ -51,10 +52,13 @@ public:
             u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Notify"_s, this,
             SLOT(OnNotify(QString, QMap<QString, QString>)));
     }
-    QStringList heard;
+    QList<QMap<QString, QString>> handedOver;
 
 public Q_SLOTS:
-    void OnNotify(const QString& name, const QMap<QString, QString>&) { heard.append(name); }
+    void OnNotify(const QString& name, const QMap<QString, QString>& properties) {
+        if (name == u"OpenDocumentInViewer"_s)
+            handedOver.append(properties);
+    }
 };
 
 // The identifier of the catalog's first document.
@@ -79,9 +83,8 @@ TEST_F(ViewerTest, AViewedPdfOpensInTheViewerAgainAfterAKillAndEndsWithTheNaviga
     navigator.Start({u"/ViewDocument"_s, pdf});
     ASSERT_TRUE(navigator.WaitUntilRunning());
     // The file is handed over once the navigator has taken the viewer's window report.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.heard.contains(u"OpenDocumentInViewer"_s); },
-                                kProgramWaitMs));
-    const uint viewer = ViewerOnTheBus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub.handedOver.isEmpty(); }, kProgramWaitMs));
+    const uint viewer = ViewersOnTheBus().value(0);
     ASSERT_NE(viewer, 0u);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -100,14 +103,51 @@ TEST_F(ViewerTest, AViewedPdfOpensInTheViewerAgainAfterAKillAndEndsWithTheNaviga
         << CatalogFileText().toStdString();
 
     ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hub.heard.count(u"OpenDocumentInViewer"_s) == 2; },
-                                kProgramWaitMs));
-    const uint again = ViewerOnTheBus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hub.handedOver.size() == 2; }, kProgramWaitMs));
+    const uint again = ViewersOnTheBus().value(0);
     EXPECT_NE(again, 0u);
     ASSERT_TRUE(navigator.Terminate());
     EXPECT_TRUE(QTest::qWaitFor([&] { return HasEnded(again); }, 5000));
     if (again != 0 && !HasEnded(again))
         ::kill(static_cast<pid_t>(again), SIGKILL);
+}
+
+// A viewer's request that opens nothing, or one naming no viewer, leaves the next document its
+// own viewer.
+TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    QStringList pdfs;
+    for (const QString& name : {u"shown"_s, u"second"_s, u"third"_s}) {
+        pdfs.append(Home() + u'/' + name + u".pdf"_s);
+        ASSERT_TRUE(WriteSamplePdf(pdfs.last(), 1));
+    }
+    HubListener hub;
+    NavigatorProcess navigator(Home());
+    navigator.Start({u"/ViewDocument"_s, pdfs[0]});
+    ASSERT_TRUE(navigator.WaitUntilRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub.handedOver.isEmpty(); }, kProgramWaitMs));
+    // An empty viewer, handed no file: the user is to choose one.
+    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s, {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.handedOver.size() == 2; }, kProgramWaitMs));
+    const QString emptyViewer = hub.handedOver[1].value(u"viewerid"_s);
+    ASSERT_TRUE(hub.handedOver[1].value(u"path"_s).isEmpty());
+
+    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s,
+                                {{u"filename"_s, pdfs[0]}, {u"itemid"_s, emptyViewer}}));
+    ASSERT_TRUE(PostToNavigator(u"RequestViewerFromFile"_s, {{u"filename"_s, pdfs[1]}}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ViewersOnTheBus().size() == 3; }, kProgramWaitMs));
+    ASSERT_TRUE(PostToNavigator(
+        u"RequestViewerFromFile"_s,
+        {{u"filename"_s, pdfs[2]}, {u"itemid"_s, u"0A0A0A0A-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_s}}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ViewersOnTheBus().size() == 4; }, kProgramWaitMs));
+
+    const QList<uint> viewers = ViewersOnTheBus();
+    ASSERT_TRUE(navigator.Terminate());
+    for (const uint viewer : viewers) {
+        if (!QTest::qWaitFor([&] { return HasEnded(viewer); }, 5000))
+            ::kill(static_cast<pid_t>(viewer), SIGKILL);
+    }
 }
 
 // A viewer whose bus ends can never be reached again, and ends too.
