@@ -1,3 +1,4 @@
+#include "../reliability/Reliability.h"
 #include "support/AmbrelTest.h"
 #include "support/NavigatorProcess.h"
 #include "support/PrivateBus.h"
@@ -6,7 +7,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kNoteToolPrefix = u"com.brindle.QuillmarkAmbrel.NoteTool."_s;
+using Reliability::CallNoteTool;
+using Reliability::NoteToolOnBus;
 
 class NoteToolTest : public AmbrelTest {
 protected:
@@ -30,44 +30,25 @@ protected:
         AmbrelTest::TearDown();
     }
 
-    static QString NoteToolName() {
-        const QStringList names =
-            QDBusConnection::sessionBus().interface()->registeredServiceNames().value();
-        for (const QString& name : names) {
-            if (name.startsWith(kNoteToolPrefix))
-                return name;
-        }
-        return {};
-    }
-
-    static QDBusMessage CallNoteTool(const QString& name, const QString& method,
-                                     const QVariantList& arguments = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            name, u"/NoteTool"_s, u"com.brindle.QuillmarkAmbrel.NoteTool"_s, method);
-        call.setArguments(arguments);
-        return QDBusConnection::sessionBus().call(call);
-    }
-
-    // Starts the navigator and has it make and open a new note; answers the note tool's name.
-    QString OpenNewNote(NavigatorProcess& navigator) {
-        navigator.Start();
-        EXPECT_TRUE(navigator.WaitUntilRunning());
-        const QDBusMessage newNote = QDBusMessage::createMethodCall(
-            u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
-            u"com.brindle.QuillmarkAmbrel.Navigator"_s, u"NewNote"_s);
-        // The navigator may hold its lock before it owns its bus name.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return QDBusConnection::sessionBus().call(newNote).type() ==
-                       QDBusMessage::ReplyMessage;
-            },
-            kProgramWaitMs));
+    // Waits for a note tool with its note open; answers its bus name.
+    QString AwaitNoteTool() {
         QString name;
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !(name = NoteToolName()).isEmpty(); }, kProgramWaitMs));
+            QTest::qWaitFor([&] { return !(name = NoteToolOnBus()).isEmpty(); }, kProgramWaitMs));
         if (!name.isEmpty())
             m_noteToolPid = QDBusConnection::sessionBus().interface()->servicePid(name).value();
         return name;
+    }
+
+    // Saves the note under a new title and waits until the catalog holds it: the window report
+    // the note tool sent before it has been taken too.
+    void SaveTitled(const QString& noteTool, const QString& title) {
+        CallNoteTool(noteTool, u"SetTitle"_s, {title});
+        const QDBusReply<bool> saved = CallNoteTool(noteTool, u"Save"_s);
+        ASSERT_TRUE(saved.isValid() && saved.value());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CatalogFileText().contains(u"<title>"_s + title + u"</title>"_s); },
+            kProgramWaitMs));
     }
 
     uint m_noteToolPid = 0;
@@ -97,22 +78,46 @@ QList<QPair<QString, QString>> Search(const QString& query) {
     return pairs;
 }
 
-TEST_F(NoteToolTest, NotesSavedInTheNoteToolAreFoundByTheirNewWords) {
+// The navigator opens a new note in the note tool and hears of its saves, its close and its
+// death; when the navigator ends, it closes the note tool.
+TEST_F(NoteToolTest, TheNavigatorFollowsTheNoteToolFromItsFirstSaveToItsEnd) {
     NavigatorProcess navigator(Home());
-    const QString noteTool = OpenNewNote(navigator);
+    navigator.Start();
+    ASSERT_TRUE(navigator.WaitUntilRunning());
+    const QDBusMessage newNote = QDBusMessage::createMethodCall(
+        u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
+        u"com.brindle.QuillmarkAmbrel.Navigator"_s, u"NewNote"_s);
+    // The navigator may hold its lock before it owns its bus name.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QDBusConnection::sessionBus().call(newNote).type() == QDBusMessage::ReplyMessage;
+        },
+        kProgramWaitMs));
+    QString noteTool = AwaitNoteTool();
     ASSERT_FALSE(noteTool.isEmpty());
-    EXPECT_EQ(CallNoteTool(noteTool, u"SetTitle"_s, {u"Quince marmalade"_s}).type(),
-              QDBusMessage::ReplyMessage);
-    EXPECT_EQ(CallNoteTool(noteTool, u"Save"_s).type(), QDBusMessage::ReplyMessage);
+    SaveTitled(noteTool, u"Quince marmalade"_s);
     QList<QPair<QString, QString>> hits;
     EXPECT_TRUE(QTest::qWaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; },
                                 kProgramWaitMs));
     ASSERT_EQ(hits.size(), 1);
     EXPECT_EQ(hits[0].second, u"Quince marmalade"_s);
+    const QString itemId = hits[0].first;
+
+    // A note tool that dies has closed its note: the note is marked closed and opens again.
+    ::kill(static_cast<pid_t>(m_noteToolPid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([] { return NoteToolOnBus().isEmpty(); }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CatalogFileText().contains(u"<open>false</open>"_s); },
+                                kProgramWaitMs))
+        << CatalogFileText().toStdString();
+    ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
+    noteTool = AwaitNoteTool();
+    ASSERT_FALSE(noteTool.isEmpty());
+
     // Closing saves a title not saved yet, and the navigator marks the note closed.
+    SaveTitled(noteTool, u"Quince"_s);
     CallNoteTool(noteTool, u"SetTitle"_s, {u"Quince jam"_s});
     EXPECT_EQ(CallNoteTool(noteTool, u"Close"_s).type(), QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(QTest::qWaitFor([] { return NoteToolName().isEmpty(); }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return NoteToolOnBus().isEmpty(); }, kProgramWaitMs));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const QString catalog = CatalogFileText();
@@ -123,8 +128,7 @@ TEST_F(NoteToolTest, NotesSavedInTheNoteToolAreFoundByTheirNewWords) {
         << CatalogFileText().toStdString();
 
     // A save tells the navigator through UpdateMetadata; the note's file is then read again.
-    const QString itemId = hits[0].first;
-    QFile note(Home() + u"/data/Brindle/Quillmark Ambrel/Catalog/"_s + itemId + u"/note.htm"_s);
+    QFile note(AppDataFolder() + u"/Catalog/"_s + itemId + u"/note.htm"_s);
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write(
         "<HTML><BODY><P>Two pounds of quinces, one lemon and a vanilla pod.</P></BODY></HTML>");
@@ -133,51 +137,13 @@ TEST_F(NoteToolTest, NotesSavedInTheNoteToolAreFoundByTheirNewWords) {
                                 {{u"itemid"_s, itemId}, {u"title"_s, u"Quince marmalade"_s}}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Search(u"vanilla"_s).value(0).first == itemId; },
                                 kProgramWaitMs));
-    ASSERT_TRUE(navigator.Terminate());
-}
 
-TEST_F(NoteToolTest, TheNavigatorClosesTheNoteToolWhenItEnds) {
-    NavigatorProcess navigator(Home());
-    const QString noteTool = OpenNewNote(navigator);
+    ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
+    noteTool = AwaitNoteTool();
     ASSERT_FALSE(noteTool.isEmpty());
-    // Once the saved title is in the catalog, the window report sent before it was taken too.
-    CallNoteTool(noteTool, u"SetTitle"_s, {u"Draft"_s});
-    const QDBusReply<bool> saved = CallNoteTool(noteTool, u"Save"_s);
-    ASSERT_TRUE(saved.isValid() && saved.value());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return CatalogFileText().contains(u"<title>Draft</title>"_s); }, kProgramWaitMs));
-
+    SaveTitled(noteTool, u"Draft"_s);
     ASSERT_TRUE(navigator.Terminate());
-    EXPECT_TRUE(QTest::qWaitFor([] { return NoteToolName().isEmpty(); }, kProgramWaitMs));
-}
-
-// A note tool that dies has closed its note: the note is marked closed and opens again.
-TEST_F(NoteToolTest, ANoteWhoseNoteToolWasKilledOpensAgain) {
-    NavigatorProcess navigator(Home());
-    const QString noteTool = OpenNewNote(navigator);
-    ASSERT_FALSE(noteTool.isEmpty());
-    // Once the saved title is in the catalog, the window report sent before it was taken too.
-    CallNoteTool(noteTool, u"SetTitle"_s, {u"Killed"_s});
-    ASSERT_TRUE(QDBusReply<bool>(CallNoteTool(noteTool, u"Save"_s)).value());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return CatalogFileText().contains(u"<title>Killed</title>"_s); }, kProgramWaitMs));
-    const QStringList items = QDir(Home() + u"/data/Brindle/Quillmark Ambrel/Catalog"_s)
-                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(items.size(), 1);
-
-    ::kill(static_cast<pid_t>(m_noteToolPid), SIGKILL);
-    ASSERT_TRUE(QTest::qWaitFor([] { return NoteToolName().isEmpty(); }, kProgramWaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return CatalogFileText().contains(u"<open>false</open>"_s); },
-                                kProgramWaitMs))
-        << CatalogFileText().toStdString();
-
-    ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, items[0]}}));
-    QString again;
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return !(again = NoteToolName()).isEmpty(); }, kProgramWaitMs));
-    if (!again.isEmpty())
-        m_noteToolPid = QDBusConnection::sessionBus().interface()->servicePid(again).value();
-    ASSERT_TRUE(navigator.Terminate());
+    EXPECT_TRUE(QTest::qWaitFor([] { return NoteToolOnBus().isEmpty(); }, kProgramWaitMs));
 }
 
 // A note tool whose bus ends can never be reached again: it saves the user's text and ends.
@@ -190,7 +156,7 @@ TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
 
     QProcess noteTool;
     noteTool.setProcessEnvironment(bus.Environment(Home()));
-    noteTool.start(QStringLiteral(AMBREL_BUILD_DIR) + u"/src/AmbrelNoteTool"_s,
+    noteTool.start(Reliability::NoteToolProgram(),
                    {note, u"/PROPERTY"_s, u"itemid|N1|title|Untitled|"_s});
     ASSERT_TRUE(noteTool.waitForStarted());
     m_noteToolPid = static_cast<uint>(noteTool.processId());
@@ -200,17 +166,15 @@ TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 for (const QString& taken : own.interface()->registeredServiceNames().value()) {
-                    if (taken.startsWith(kNoteToolPrefix))
+                    if (taken.startsWith(u"com.brindle.QuillmarkAmbrel.NoteTool."_s))
                         name = taken;
                 }
                 return !name.isEmpty();
             },
             kProgramWaitMs));
         // A change the user has not saved.
-        QDBusMessage rename = QDBusMessage::createMethodCall(
-            name, u"/NoteTool"_s, u"com.brindle.QuillmarkAmbrel.NoteTool"_s, u"SetTitle"_s);
-        rename << u"Kept"_s;
-        ASSERT_EQ(own.call(rename).type(), QDBusMessage::ReplyMessage);
+        ASSERT_EQ(own.call(Reliability::NoteToolMessage(name, u"SetTitle"_s, {u"Kept"_s})).type(),
+                  QDBusMessage::ReplyMessage);
     }
     QDBusConnection::disconnectFromBus(u"own bus"_s);
 

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 class StartupTest : public AmbrelTest {};
@@ -59,6 +61,23 @@ TEST_F(StartupTest, HelpAndVersionAnswerWithoutADisplayOrANavigator) {
         EXPECT_TRUE(QDir(RuntimeHome()).isEmpty());
         EXPECT_FALSE(QFile::exists(AppDataFolder()));
     }
+}
+
+// A start that a stopped navigator does not answer fails, and its action is not done later.
+TEST_F(StartupTest, ANavigatorThatDoesNotAnswerIsReportedNotReplaced) {
+    NavigatorProcess navigator(Home());
+    navigator.Start();
+    ASSERT_TRUE(navigator.WaitUntilRunning());
+    const auto pid = static_cast<pid_t>(navigator.Process().processId());
+    ::kill(pid, SIGSTOP);
+    const int code = navigator.RunToEnd({QStringLiteral("/NewNote")}, 30000);
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(QDir(AppDataFolder() + QStringLiteral("/Catalog"))
+                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty())
+        << "the refused start's note was made after all";
+    ASSERT_TRUE(navigator.Terminate());
 }
 
 } // namespace

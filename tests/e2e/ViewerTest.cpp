@@ -6,14 +6,12 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTest>
 
 #include <csignal>
@@ -25,21 +23,13 @@ using namespace Qt::StringLiterals;
 // The process ids of the viewers on the bus.
 QList<uint> ViewersOnTheBus() {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    const QStringList names = bus->registeredServiceNames().value();
     QList<uint> viewers;
-    for (const QString& name : names) {
-        if (!name.startsWith(u':'))
-            continue;
-        const uint pid = bus->servicePid(name).value();
+    for (const QString& name : bus->registeredServiceNames().value()) {
+        const uint pid = name.startsWith(u':') ? bus->servicePid(name).value() : 0;
         if (QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget().endsWith(u"/AmbrelViewer"_s))
             viewers.append(pid);
     }
     return viewers;
-}
-
-// The process id of a viewer on the bus, 0 when none is there.
-uint ViewerOnTheBus() {
-    return ViewersOnTheBus().value(0);
 }
 
 // Gone, or a zombie that nobody has reaped yet: either way it has ended.
@@ -62,12 +52,10 @@ public:
             u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Notify"_s, this,
             SLOT(OnNotify(QString, QMap<QString, QString>)));
     }
-    QStringList heard;
     QList<QMap<QString, QString>> handedOver;
 
 public Q_SLOTS:
     void OnNotify(const QString& name, const QMap<QString, QString>& properties) {
-        heard.append(name);
         if (name == u"OpenDocumentInViewer"_s)
             handedOver.append(properties);
     }
@@ -81,21 +69,23 @@ QString FirstDocument(const QString& catalog) {
 
 class ViewerTest : public AmbrelTest {};
 
-// A document viewed from the command line opens in the viewer, which reports its window; the
-// navigator closing down closes that window and the viewer ends.
-TEST_F(ViewerTest, AViewedPdfOpensInTheViewerWhichEndsWithTheNavigator) {
+// A document viewed from the command line opens in the viewer, which reports its window. A
+// viewer that dies has closed its document: it is marked closed and opens again; the navigator
+// closing down closes the new viewer's window and that viewer ends.
+TEST_F(ViewerTest, AViewedPdfOpensInTheViewerAgainAfterAKillAndEndsWithTheNavigator) {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus";
     const QString pdf = Home() + u"/my papers/three pages.pdf"_s;
     ASSERT_TRUE(QDir().mkpath(Home() + u"/my papers"_s));
     ASSERT_TRUE(WriteSamplePdf(pdf, 3));
-
+    HubListener hub;
     NavigatorProcess navigator(Home());
     navigator.Start({u"/ViewDocument"_s, pdf});
     ASSERT_TRUE(navigator.WaitUntilRunning());
-    uint viewer = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = ViewerOnTheBus()) != 0; }, kProgramWaitMs));
-
+    // The file is handed over once the navigator has taken the viewer's window report.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub.handedOver.isEmpty(); }, kProgramWaitMs));
+    const uint viewer = ViewersOnTheBus().value(0);
+    ASSERT_NE(viewer, 0u);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const QString text = CatalogFileText();
@@ -104,31 +94,7 @@ TEST_F(ViewerTest, AViewedPdfOpensInTheViewerWhichEndsWithTheNavigator) {
         },
         kProgramWaitMs))
         << CatalogFileText().toStdString();
-
-    ASSERT_TRUE(navigator.Terminate());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HasEnded(viewer); }, 5000));
-    if (!HasEnded(viewer))
-        ::kill(static_cast<pid_t>(viewer), SIGKILL);
-}
-
-// A viewer that dies has closed its document: the document is marked closed and opens again.
-TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
-    const QString pdf = Home() + u"/killed.pdf"_s;
-    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
-    HubListener hub;
-    NavigatorProcess navigator(Home());
-    navigator.Start({u"/ViewDocument"_s, pdf});
-    ASSERT_TRUE(navigator.WaitUntilRunning());
-    // The file is handed over once the navigator has taken the viewer's window report.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.heard.contains(u"OpenDocumentInViewer"_s); },
-                                kProgramWaitMs));
-    const uint viewer = ViewerOnTheBus();
-    ASSERT_NE(viewer, 0u);
-    QString itemId;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !(itemId = FirstDocument(CatalogFileText())).isEmpty(); }, kProgramWaitMs));
+    const QString itemId = FirstDocument(CatalogFileText());
 
     ::kill(static_cast<pid_t>(viewer), SIGKILL);
     ASSERT_TRUE(QTest::qWaitFor([&] { return HasEnded(viewer); }, kProgramWaitMs));
@@ -137,9 +103,11 @@ TEST_F(ViewerTest, ADocumentWhoseViewerWasKilledOpensAgain) {
         << CatalogFileText().toStdString();
 
     ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
-    uint again = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (again = ViewerOnTheBus()) != 0; }, kProgramWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hub.handedOver.size() == 2; }, kProgramWaitMs));
+    const uint again = ViewersOnTheBus().value(0);
+    EXPECT_NE(again, 0u);
     ASSERT_TRUE(navigator.Terminate());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasEnded(again); }, 5000));
     if (again != 0 && !HasEnded(again))
         ::kill(static_cast<pid_t>(again), SIGKILL);
 }

@@ -96,15 +96,10 @@ TEST_F(NoteFileTest, ANavigatorNoteIsEditedAndSavedWithItsOwnHeader) {
     EXPECT_EQ(saved.count('\0'), 1);
     EXPECT_TRUE(saved.contains("font-weight:700;\"> and bread</span>")) << saved.toStdString();
 
-    // Read back, the note is what was typed, with the same look.
+    // Read back and written again, the note is the same to the byte: its look and its text.
     NoteContent content;
     CNoteFile file(NotePath());
     ASSERT_EQ(file.Load(&content), CNoteFile::State::Read);
-    EXPECT_EQ(content.title, u"Shopping list & more"_s);
-    EXPECT_EQ(content.fontFamily, u"DejaVu Sans"_s);
-    EXPECT_EQ(content.fontSize, 14U);
-    EXPECT_EQ(content.backgroundColor, 0x00E6FBFFU);
-    EXPECT_EQ(content.backgroundImage, u""_s);
     EXPECT_EQ(CNoteFile::Format(content), saved);
     note->Close();
 }

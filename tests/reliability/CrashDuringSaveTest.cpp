@@ -17,7 +17,6 @@
 #include <pugixml.hpp>
 
 #include <csignal>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <random>
@@ -108,6 +107,20 @@ struct Change {
     enum Kind { NewNote, Rename, Move, Link } kind;
     QString itemId; // Rename, Move
     QString value;  // the new title, or the linked file
+
+    bool Send(CompanionBus& bus) const {
+        switch (kind) {
+        case NewNote:
+            return bus.Post(u"RequestNewNoteWithClipboard"_s, {{u"type"_s, u"note"_s}});
+        case Rename:
+            return bus.Post(u"UpdateMetadata"_s, {{u"itemid"_s, itemId}, {u"title"_s, value}});
+        case Move:
+            return bus.Post(u"SaveDocumentToNotebook"_s, {{u"itemid"_s, itemId}});
+        case Link:
+            return bus.Post(u"RequestViewerFromFile"_s, {{u"filename"_s, value}});
+        }
+        return false;
+    }
 };
 
 // Whether `after` is `before` changed by exactly `change`; limit: the linked documents' limit.
@@ -156,29 +169,6 @@ bool IsChangedBy(const Catalog& before, const Catalog& after, const Change& chan
     }
     }
     return seen == expected;
-}
-
-// What differs between two catalogs, for a failure's message.
-std::string Differences(const Catalog& before, const Catalog& after) {
-    QStringList lines;
-    const auto describe = [](const Item& item) {
-        return u"%1 under %2 \"%3\"%4%5"_s.arg(item.kind, item.parent, item.title,
-                                               item.linked ? u" linked"_s : QString(),
-                                               item.deleted ? u" deleted"_s : QString());
-    };
-    for (const auto& [id, item] : before) {
-        const auto there = after.find(id);
-        if (there == after.end())
-            lines << u"gone: "_s + id + u' ' + describe(item);
-        else if (!(there->second == item))
-            lines << u"changed: "_s + id + u' ' + describe(item) + u" -> "_s +
-                         describe(there->second);
-    }
-    for (const auto& [id, item] : after) {
-        if (!before.contains(id))
-            lines << u"new: "_s + id + u' ' + describe(item);
-    }
-    return lines.mid(0, 10).join(u'\n').toStdString();
 }
 
 // The settings file as its keys and values; empty when it is not the nineteen keys.
@@ -243,23 +233,24 @@ protected:
                      !m_generated.contains(id))
                 linked.push_back(id); // linked by this test: its file is there to be copied
         }
-        const auto pick = [this](const std::vector<QString>& ids) {
-            return ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(m_random)];
-        };
         switch (std::uniform_int_distribution<int>(0, 3)(m_random)) {
         case 0:
             return {Change::NewNote, {}, {}};
         case 1:
             if (!linked.empty())
-                return {Change::Move, pick(linked), {}};
+                return {Change::Move, Pick(linked), {}};
             [[fallthrough]];
         case 2:
             return {Change::Link,
                     {},
                     WriteFile(u"documents/report %1.pdf"_s.arg(serial), DocumentBytes())};
         default:
-            return {Change::Rename, pick(notes), u"Renamed <%1> & \"co\""_s.arg(serial)};
+            return {Change::Rename, Pick(notes), u"Renamed <%1> & \"co\""_s.arg(serial)};
         }
+    }
+
+    QString Pick(const std::vector<QString>& ids) {
+        return ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(m_random)];
     }
 
     // A note of the catalog other than `itemId`.
@@ -269,22 +260,7 @@ protected:
             if (item.kind == u"note" && id != itemId)
                 notes.push_back(id);
         }
-        return notes[std::uniform_int_distribution<size_t>(0, notes.size() - 1)(m_random)];
-    }
-
-    static bool Send(CompanionBus& bus, const Change& change) {
-        switch (change.kind) {
-        case Change::NewNote:
-            return bus.Post(u"RequestNewNoteWithClipboard"_s, {{u"type"_s, u"note"_s}});
-        case Change::Rename:
-            return bus.Post(u"UpdateMetadata"_s,
-                            {{u"itemid"_s, change.itemId}, {u"title"_s, change.value}});
-        case Change::Move:
-            return bus.Post(u"SaveDocumentToNotebook"_s, {{u"itemid"_s, change.itemId}});
-        case Change::Link:
-            return bus.Post(u"RequestViewerFromFile"_s, {{u"filename"_s, change.value}});
-        }
-        return false;
+        return Pick(notes);
     }
 
     // Entries beside the catalog and the settings that no navigator made on purpose.
@@ -384,15 +360,12 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
             const FileStamp sent = Stamp(m_catalogPath);
             QElapsedTimer took;
             took.start();
-            ASSERT_TRUE(Send(bus, next));
+            ASSERT_TRUE(next.Send(bus));
             bytes = AwaitChange(*state, next, sent, took, &latencyMs);
-            const std::optional<Catalog> seen = ReadCatalog(ReadFile(m_catalogPath));
             ASSERT_FALSE(bytes.isEmpty())
                 << "change " << next.kind << " of " << next.itemId.toStdString() << " "
                 << next.value.toStdString() << " never reached the file; navigator "
-                << (navigator.Process().state() == QProcess::Running ? "running" : "gone")
-                << "; the file differs by:\n"
-                << (seen ? Differences(*state, *seen) : std::string("(no catalog)"));
+                << (navigator.Process().state() == QProcess::Running ? "running" : "gone");
             state = ReadCatalog(bytes);
             settingsSeen.insert(ReadFile(m_settingsPath));
         }
@@ -418,11 +391,11 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
             QThread::msleep(static_cast<unsigned long>(ms));
             return ms;
         };
-        ASSERT_TRUE(Send(bus, last));
+        ASSERT_TRUE(last.Send(bus));
         int delayMs = 0;
         if (during) {
             delayMs += randomDelay(latencyMs);
-            ASSERT_TRUE(Send(bus, *during));
+            ASSERT_TRUE(during->Send(bus));
         }
         delayMs += randomDelay(latencyMs * 3 / 2);
         const qint64 pid = navigator.Process().processId();

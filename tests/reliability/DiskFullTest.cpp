@@ -114,10 +114,6 @@ int LeftBehind(const QMap<QString, QByteArray>& before, const QMap<QString, QByt
     return count;
 }
 
-bool OnBus(const QString& name) {
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
-}
-
 // Whether the navigator's event loop answers a message: it then has started up, its handler of
 // SIGTERM included.
 bool NavigatorAnswers() {
@@ -131,7 +127,6 @@ bool NavigatorAnswers() {
 class DiskFullTest : public AmbrelTest {
 protected:
     QString CatalogFolder() const { return AppDataFolder() + u"/Catalog"_s; }
-    QString NotePath() const { return CatalogFolder() + u'/' + kNoteId + u"/note.htm"_s; }
 
     // A catalog with one note that a crashed run left recorded open, so the next start changes
     // it, a settings file that the start rewrites, and the note's file; below home/data.
@@ -179,11 +174,6 @@ protected:
         process.Start(QStringList{u"--user"_s, u"--map-root-user"_s, u"--mount"_s, u"sh"_s, u"-c"_s,
                                   JailScript(jail), u"sh"_s, folder, program} +
                       arguments);
-    }
-
-    // The folder's files as the jailed program left them.
-    static QMap<QString, QByteArray> FilesAfter(Jail jail, const QString& folder) {
-        return FilesBelow(jail == Jail::FullDisk ? folder + u".after"_s : folder);
     }
 
     void SavesInTheNavigator(Figures* figures);
@@ -293,8 +283,7 @@ void DiskFullTest::NavigatorRuns(Jail jail, Figures* figures) {
     {
         NavigatorProcess process(home, jail == Jail::SizeLimit ? navigator : u"unshare"_s);
         StartJailed(process, jail, folder, navigator, {});
-        ASSERT_TRUE(WaitFor([] { return OnBus(kNavigatorName) && NavigatorAnswers(); }))
-            << "the navigator did not start";
+        ASSERT_TRUE(WaitFor(NavigatorAnswers)) << "the navigator did not start";
         ASSERT_TRUE(process.Terminate(20000)) << "the navigator did not end";
         ++figures->runs;
         const bool clean = process.Process().exitStatus() == QProcess::NormalExit &&
@@ -302,17 +291,20 @@ void DiskFullTest::NavigatorRuns(Jail jail, Figures* figures) {
         EXPECT_TRUE(clean) << "exit code " << process.Process().exitCode();
         figures->cleanRuns += clean ? 1 : 0;
     }
-    const QMap<QString, QByteArray> after = FilesAfter(jail, folder);
+    // The folder's files as the jailed program left them.
+    const QMap<QString, QByteArray> after =
+        FilesBelow(jail == Jail::FullDisk ? folder + u".after"_s : folder);
     EXPECT_EQ(after, before) << "a file changed, or a temporary file was left";
     figures->temporaryFiles += LeftBehind(before, after);
-    ASSERT_TRUE(WaitFor([] { return !OnBus(kNavigatorName); }));
+    ASSERT_TRUE(WaitFor([] {
+        return !QDBusConnection::sessionBus().interface()->isServiceRegistered(kNavigatorName);
+    }));
 }
 
 // The note tool, asked to save into an unwritable folder: it answers false and keeps running,
 // and the old note stays whole.
 void DiskFullTest::NoteToolSaves(Jail jail, Figures* figures) {
-    const QString noteTool =
-        QFileInfo(QStringLiteral(AMBREL_NAVIGATOR_PATH)).path() + u"/AmbrelNoteTool"_s;
+    const QString noteTool = Reliability::NoteToolProgram();
     const QString home = Home() + u"/note"_s + QString::number(static_cast<int>(jail));
     PrepareNotebook(home);
     const QString notePath =
@@ -325,13 +317,8 @@ void DiskFullTest::NoteToolSaves(Jail jail, Figures* figures) {
     QString name;
     ASSERT_TRUE(WaitFor([&] { return !(name = Reliability::NoteToolOnBus()).isEmpty(); }));
     for (int save = 0; save < Reliability::Rounds(3, 30); ++save) {
-        QDBusMessage rename = QDBusMessage::createMethodCall(
-            name, u"/NoteTool"_s, u"com.brindle.QuillmarkAmbrel.NoteTool"_s, u"SetTitle"_s);
-        rename.setArguments({u"Renamed %1"_s.arg(save)});
-        QDBusConnection::sessionBus().call(rename);
-        const QDBusReply<bool> saved =
-            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-                name, u"/NoteTool"_s, u"com.brindle.QuillmarkAmbrel.NoteTool"_s, u"Save"_s));
+        Reliability::CallNoteTool(name, u"SetTitle"_s, {u"Renamed %1"_s.arg(save)});
+        const QDBusReply<bool> saved = Reliability::CallNoteTool(name, u"Save"_s);
         ASSERT_TRUE(saved.isValid()) << "the note tool did not answer";
         EXPECT_FALSE(saved.value());
         figures->noteTool += saved.value() ? 0 : 1;

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -32,46 +33,6 @@ const QString kLinkedId = u"33333333-3333-3333-3333-333333333333"_s;
 const QString kFolderId = u"44444444-4444-4444-4444-444444444444"_s;
 const QString kTwinId = u"55555555-5555-5555-5555-555555555555"_s;
 const QString kLetteredId = u"AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA"_s;
-
-// Files and folders beside and above the notebook, and where the hostile values point: none of
-// them may be created, changed or removed.
-class DecoyTree {
-public:
-    explicit DecoyTree(QStringList roots) : m_roots(std::move(roots)) {}
-
-    // path -> size, content digest and modification time; folders by their path alone.
-    std::map<QString, QString> Snapshot() const {
-        std::map<QString, QString> entries;
-        for (const QString& root : m_roots) {
-            QDirIterator walk(root,
-                              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                              QDirIterator::Subdirectories);
-            while (walk.hasNext()) {
-                const QFileInfo entry(walk.next());
-                if (m_ignored(entry.absoluteFilePath()))
-                    continue;
-                QString state = u"folder"_s;
-                if (entry.isFile()) {
-                    QFile file(entry.absoluteFilePath());
-                    file.open(QIODevice::ReadOnly);
-                    state =
-                        u"%1 %2 %3"_s.arg(entry.size())
-                            .arg(QString::fromLatin1(
-                                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                    .toHex()))
-                            .arg(entry.lastModified().toMSecsSinceEpoch());
-                }
-                entries[entry.absoluteFilePath()] = state;
-            }
-        }
-        return entries;
-    }
-    void Ignore(std::function<bool(const QString&)> ignored) { m_ignored = std::move(ignored); }
-
-private:
-    QStringList m_roots;
-    std::function<bool(const QString&)> m_ignored = [](const QString&) { return false; };
-};
 
 // The differences between two snapshots, one line each.
 QStringList Changes(const std::map<QString, QString>& before,
@@ -132,20 +93,40 @@ protected:
             values.append(QString(u"a\0b.txt"_s));
         return values;
     }
-    // The files and folders the decoy covers: everything in the home but the notebook's own
-    // catalog, settings and search index and the test's own files.
-    DecoyTree Decoy() const {
-        DecoyTree tree({Home()});
-        const QString catalog = AppDataFolder() + u"/Catalog"_s;
-        const QString settings = AppDataFolder() + u"/NavSettings.dat"_s;
+    // Every file and folder in the home but the notebook's own catalog, settings and search
+    // index and the test's own files, beside and above the notebook and where the hostile values
+    // point: path -> size, content digest and modification time; folders by their path alone.
+    std::map<QString, QString> DecoySnapshot() const {
         const QString home = Home();
-        tree.Ignore([=](const QString& path) {
-            return path.startsWith(catalog) || path.startsWith(settings) ||
-                   path.startsWith(home + u"/lone"_s) || path.startsWith(home + u"/runtime"_s) ||
-                   path.startsWith(home + u"/config"_s) || path.startsWith(home + u"/tmp"_s) ||
-                   path.startsWith(home + u"/cache"_s) || path == home + u"/navigator-errors.txt"_s;
-        });
-        return tree;
+        const QStringList ignored{AppDataFolder() + u"/Catalog"_s,
+                                  AppDataFolder() + u"/NavSettings.dat"_s,
+                                  home + u"/lone"_s,
+                                  home + u"/runtime"_s,
+                                  home + u"/config"_s,
+                                  home + u"/tmp"_s,
+                                  home + u"/cache"_s,
+                                  home + u"/navigator-errors.txt"_s};
+        std::map<QString, QString> entries;
+        QDirIterator walk(home,
+                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QFileInfo entry(walk.next());
+            const QString path = entry.absoluteFilePath();
+            if (std::any_of(ignored.cbegin(), ignored.cend(),
+                            [&](const QString& prefix) { return path.startsWith(prefix); }))
+                continue;
+            QFile file(path);
+            entries[path] =
+                !entry.isFile() || !file.open(QIODevice::ReadOnly)
+                    ? u"folder"_s
+                    : u"%1 %2 %3"_s.arg(entry.size())
+                          .arg(QString::fromLatin1(
+                              QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                  .toHex()))
+                          .arg(entry.lastModified().toMSecsSinceEpoch());
+        }
+        return entries;
     }
     // A catalog whose identifiers and file names point outside, with a repeated identifier, a
     // dangling reference, an item that names its own ancestor as its child and one referred to
@@ -214,8 +195,7 @@ QByteArray Frame(const QByteArray& body) {
 // command lines of later starts, raw bytes on the hand-over socket and messages on the bus.
 TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNavigatorDown) {
     WriteHostileCatalog();
-    const DecoyTree decoy = Decoy();
-    const auto before = decoy.Snapshot();
+    const auto before = DecoySnapshot();
     int cases = 1;
 
     const QString program = Reliability::LoneNavigatorCopy(Home());
@@ -318,7 +298,7 @@ TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNaviga
     EXPECT_TRUE(CatalogFileText().contains(u"<title>"_s + answered)) << "messages were lost";
     ++cases;
 
-    const auto after = decoy.Snapshot();
+    const auto after = DecoySnapshot();
     const QStringList changes = Changes(before, after);
     EXPECT_TRUE(changes.isEmpty()) << changes.join(u'\n').toStdString();
     Reliability::Report(
@@ -350,8 +330,7 @@ TEST_F(HostileInputTest, TheCatalogsValuesAndDroppedNamesStayInsideTheNotebook) 
     GetDataStoreService()->Shutdown(0);
     service = CreateDataStoreService(host.get());
     ASSERT_NE(service, nullptr);
-    const DecoyTree decoy = Decoy();
-    const auto before = decoy.Snapshot();
+    const auto before = DecoySnapshot();
     int cases = 1;
 
     WNavDS* model = Load();
@@ -403,7 +382,7 @@ TEST_F(HostileInputTest, TheCatalogsValuesAndDroppedNamesStayInsideTheNotebook) 
     WNavDS::DestroyInstance();
     GetDataStoreService()->Save();
 
-    const QStringList changes = Changes(before, decoy.Snapshot());
+    const QStringList changes = Changes(before, DecoySnapshot());
     EXPECT_TRUE(changes.isEmpty()) << changes.join(u'\n').toStdString();
     Reliability::Report(
         u"hostile input: %1 cases through item operations over a hostile catalog "

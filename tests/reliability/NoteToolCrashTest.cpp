@@ -3,7 +3,6 @@
 #include "support/NavigatorProcess.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDir>
@@ -12,7 +11,6 @@
 #include <QThread>
 
 #include <csignal>
-#include <cstdio>
 #include <random>
 
 #include <unistd.h>
@@ -23,29 +21,10 @@ using namespace Qt::StringLiterals;
 
 constexpr int kWaitMs = 30000;
 
-class NoteToolCrashTest : public AmbrelTest {
-protected:
-    static QDBusMessage Call(const QString& name, const QString& method,
-                             const QVariantList& arguments = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            name, u"/NoteTool"_s, u"com.brindle.QuillmarkAmbrel.NoteTool"_s, method);
-        call.setArguments(arguments);
-        return call;
-    }
+using Reliability::CallNoteTool;
+using Reliability::NoteToolMessage;
 
-    // Starts the note tool on the note; answers its bus name once it has the note open.
-    static QString Open(NavigatorProcess& noteTool, const QString& note) {
-        noteTool.Start({note});
-        QString name;
-        Reliability::WaitFor(
-            [&] {
-                name = Reliability::NoteToolOnBus();
-                return !name.isEmpty() || noteTool.Process().state() == QProcess::NotRunning;
-            },
-            kWaitMs);
-        return name;
-    }
-};
+class NoteToolCrashTest : public AmbrelTest {};
 
 // The note tool is killed while it saves a long note: the note file is the old one or the new
 // one, whole, nothing else is left in its folder, and the next start opens it.
@@ -62,8 +41,6 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
                   "<TITLE>Long</TITLE></HEAD><BODY><DIV>" +
                       body + QByteArray("</DIV></BODY></HTML>\0", 21));
     const QString folder = QFileInfo(note).absolutePath();
-    const QString program =
-        QFileInfo(QStringLiteral(AMBREL_NAVIGATOR_PATH)).absolutePath() + u"/AmbrelNoteTool"_s;
 
     const int kills = Reliability::Rounds(6, 50);
     int insideSave = 0;
@@ -71,35 +48,38 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
     int newNotes = 0;
     for (int round = 0; round <= kills; ++round) {
         SCOPED_TRACE(u"round %1, seed %2"_s.arg(round).arg(seed).toStdString());
-        NavigatorProcess noteTool(Home(), program);
-        const QString name = Open(noteTool, note);
-        ASSERT_FALSE(name.isEmpty()) << "the note tool did not open the note";
+        NavigatorProcess noteTool(Home(), Reliability::NoteToolProgram());
+        noteTool.Start({note});
+        QString name;
+        ASSERT_TRUE(Reliability::WaitFor([&] {
+            return !(name = Reliability::NoteToolOnBus()).isEmpty();
+        })) << "the note tool did not open the note";
 
         // A save seen to its end shows the note opened whole and writable, and how long one
         // takes.
-        QDBusConnection::sessionBus().call(Call(name, u"SetTitle"_s, {u"Saved %1"_s.arg(round)}));
+        CallNoteTool(name, u"SetTitle"_s, {u"Saved %1"_s.arg(round)});
         QElapsedTimer took;
         took.start();
-        const QDBusReply<bool> saved =
-            QDBusConnection::sessionBus().call(Call(name, u"Save"_s), QDBus::Block, kWaitMs);
+        const QDBusReply<bool> saved = QDBusConnection::sessionBus().call(
+            NoteToolMessage(name, u"Save"_s), QDBus::Block, kWaitMs);
         const qint64 saveMs = took.elapsed();
         ASSERT_TRUE(saved.isValid() && saved.value()) << "the note could not be saved";
         if (round == kills) {
-            QDBusConnection::sessionBus().call(Call(name, u"Close"_s));
+            CallNoteTool(name, u"Close"_s);
             EXPECT_TRUE(noteTool.Process().waitForFinished(kWaitMs));
             break;
         }
 
         const QByteArray before = ReadFile(note);
         const QString title = u"Killed %1"_s.arg(round);
-        QDBusConnection::sessionBus().call(Call(name, u"SetTitle"_s, {title}));
-        QDBusConnection::sessionBus().asyncCall(Call(name, u"Save"_s));
+        CallNoteTool(name, u"SetTitle"_s, {title});
+        QDBusConnection::sessionBus().asyncCall(NoteToolMessage(name, u"Save"_s));
         const int delayMs =
             std::uniform_int_distribution<int>(0, static_cast<int>(saveMs * 3 / 2))(random);
         QThread::msleep(static_cast<unsigned long>(delayMs));
         const qint64 pid = noteTool.Process().processId();
         ::kill(static_cast<pid_t>(pid), SIGSTOP);
-        insideSave += Reliability::HoldsOpenFileIn(pid, QFileInfo(note).absolutePath(), note);
+        insideSave += Reliability::HoldsOpenFileIn(pid, folder, note);
         ::kill(static_cast<pid_t>(pid), SIGKILL);
         ASSERT_TRUE(noteTool.Process().waitForFinished(kWaitMs));
 

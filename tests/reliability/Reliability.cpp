@@ -1,13 +1,11 @@
 #include "Reliability.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,17 +52,6 @@ QString LoneNavigatorCopy(const QString& home) {
     return copy;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 bool HoldsOpenFileIn(qint64 pid, const QString& folder, const QString& except) {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
     for (const QString& fd :
@@ -87,6 +74,25 @@ QString NoteToolOnBus() {
             return name;
     }
     return {};
+}
+
+QString NoteToolProgram() {
+    return QFileInfo(QStringLiteral(AMBREL_NAVIGATOR_PATH)).absolutePath() +
+           QStringLiteral("/AmbrelNoteTool");
+}
+
+QDBusMessage NoteToolMessage(const QString& name, const QString& method,
+                             const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        name, QStringLiteral("/NoteTool"), QStringLiteral("com.brindle.QuillmarkAmbrel.NoteTool"),
+        method);
+    call.setArguments(arguments);
+    return call;
+}
+
+QDBusMessage CallNoteTool(const QString& name, const QString& method,
+                          const QVariantList& arguments) {
+    return QDBusConnection::sessionBus().call(NoteToolMessage(name, method, arguments));
 }
 
 } // namespace Reliability

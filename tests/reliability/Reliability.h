@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/FakeNavigatorBroker.h"
+
+#include <QDBusMessage>
 #include <QString>
 
 #include <functional>
@@ -24,12 +27,21 @@ QString LoneNavigatorCopy(const QString& home);
 
 // Waits until the condition holds, handling this thread's events meanwhile (the states of
 // processes it started change through them); answers whether it came to hold in time.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    return WaitForEvents(condition, timeoutMs);
+}
 
 // Whether the process holds a file of the folder open other than `except`: a stopped program
 // caught writing its new file.
 bool HoldsOpenFileIn(qint64 pid, const QString& folder, const QString& except);
 // The bus name of the note tool that has a note open; empty when none has.
 QString NoteToolOnBus();
+// The built note tool program.
+QString NoteToolProgram();
+// A call of the note tool's method, and its answer through the session bus.
+QDBusMessage NoteToolMessage(const QString& name, const QString& method,
+                             const QVariantList& arguments = {});
+QDBusMessage CallNoteTool(const QString& name, const QString& method,
+                          const QVariantList& arguments = {});
 
 } // namespace Reliability

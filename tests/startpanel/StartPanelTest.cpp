@@ -16,11 +16,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QProcess>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
