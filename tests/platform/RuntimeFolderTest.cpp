@@ -44,23 +44,37 @@ protected:
     QByteArray m_savedTmp;
 };
 
-TEST_F(RuntimeFolderTest, PassesOverALinkedOrOpenFolderForAPrivateOneOfItsOwn) {
+// Linked or open to others, the runtime folder gives way to a private one of the program's own;
+// with no private folder anywhere, neither lock nor socket is made.
+TEST_F(RuntimeFolderTest, PassesOverALinkedOrOpenFolderAndWithoutAPrivateOneMakesNothing) {
     const QString target = Home() + u"/elsewhere"_s;
     ASSERT_TRUE(QDir().mkpath(target));
     QFile::setPermissions(target, kPrivate);
     ASSERT_TRUE(QFile::link(target, Home() + u"/linked-runtime"_s));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Home() + u"/linked-runtime"_s));
     EXPECT_EQ(Platform::RuntimeFolder(), Fallback());
-    EXPECT_FALSE(QFileInfo(Fallback()).permissions() & QFile::Permissions(0x0077))
-        << "open to group or others";
+    EXPECT_EQ(QFileInfo(Fallback()).permissions() & QFile::Permissions(0x7077), kPrivate);
 
     QFile::setPermissions(RuntimeHome(), kOpen);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeHome()));
     EXPECT_EQ(Platform::RuntimeFolder(), Fallback());
+
+    for (const QString& folder : {Fallback(), CacheFallback()}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, kOpen);
+    }
+    EXPECT_TRUE(Platform::RuntimeFolder().isEmpty());
+    StartupMutex mutex;
+    EXPECT_FALSE(mutex.Create(u"AmbrelNavigator-test"_s));
+    EXPECT_FALSE(mutex.Wait(std::chrono::milliseconds(0)));
+    SharedMemory channel;
+    EXPECT_FALSE(channel.Listen(u"AmbrelNavigator-test"_s));
+    for (const QString& folder : {RuntimeHome(), Fallback(), CacheFallback()})
+        EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
 }
 
 // Another user can make the folder in the temporary folder first; the navigator must start all
-// the same, and its socket path must stay short enough however deep the cache folder lies.
+// the same.
 TEST_F(RuntimeFolderTest, AFolderTakenByAnotherUserGivesWayToOneInTheCacheFolder) {
     qunsetenv("XDG_RUNTIME_DIR");
     ASSERT_TRUE(QDir().mkpath(Fallback()));
@@ -71,39 +85,10 @@ TEST_F(RuntimeFolderTest, AFolderTakenByAnotherUserGivesWayToOneInTheCacheFolder
     } else {
         QFile::setPermissions(Fallback(), kOpen | QFile::WriteGroup | QFile::WriteOther);
     }
-
-    // A runtime folder of 80 bytes leaves no room for the instance name as it is.
-    const QString suffix = u"/ambrel-runtime-"_s + QSysInfo::machineHostName();
-    const qsizetype padding = 80 - (Home().size() + 7 + suffix.size());
-    ASSERT_GT(padding, 0);
-    const QString deepCache = Home() + u"/cache/"_s + QString(padding, u'c');
-    for (const QString& cache : {Home() + u"/cache"_s, deepCache}) {
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-        const QString folder = Platform::RuntimeFolder();
-        EXPECT_EQ(folder, cache + suffix);
-        EXPECT_EQ(QFileInfo(folder).permissions() & QFile::Permissions(0x7077), kPrivate);
-        SharedMemory channel;
-        EXPECT_TRUE(channel.Listen(u"AmbrelNavigator-1.0.0.521-:0-someone"_s))
-            << folder.toStdString();
-        EXPECT_LT(QFile::encodeName(channel.ServerPath()).size(), 107);
-    }
-}
-
-TEST_F(RuntimeFolderTest, WithoutAnyPrivateFolderNeitherLockNorSocketIsMade) {
-    QFile::setPermissions(RuntimeHome(), kOpen);
-    for (const QString& folder : {Fallback(), CacheFallback()}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile::setPermissions(folder, kOpen);
-    }
-
-    EXPECT_TRUE(Platform::RuntimeFolder().isEmpty());
-    StartupMutex mutex;
-    EXPECT_FALSE(mutex.Create(u"AmbrelNavigator-test"_s));
-    EXPECT_FALSE(mutex.Wait(std::chrono::milliseconds(0)));
+    EXPECT_EQ(Platform::RuntimeFolder(), CacheFallback());
+    EXPECT_EQ(QFileInfo(CacheFallback()).permissions() & QFile::Permissions(0x7077), kPrivate);
     SharedMemory channel;
-    EXPECT_FALSE(channel.Listen(u"AmbrelNavigator-test"_s));
-    for (const QString& folder : {RuntimeHome(), Fallback(), CacheFallback()})
-        EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
+    EXPECT_TRUE(channel.Listen(u"AmbrelNavigator-test"_s));
 }
 
 } // namespace

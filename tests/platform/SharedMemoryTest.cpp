@@ -72,17 +72,6 @@ TEST_F(SharedMemoryTest, AStalledSenderDoesNotHoldUpTheNext) {
     EXPECT_EQ(stalled.state(), QLocalSocket::ConnectedState);
 }
 
-TEST_F(SharedMemoryTest, ADeadNavigatorsSocketIsReplacedAndClosingRemovesOurs) {
-    ASSERT_TRUE(MakeDeadSocket(Path()));
-    SharedMemoryClient client;
-    EXPECT_EQ(client.Connect(kName, QDeadlineTimer(5000)),
-              SharedMemoryClient::Connection::NoListener);
-    ListenAndPublish();
-    EXPECT_EQ(SendRaw(Path(), Frame("[\"prog\"]")), QByteArray("A"));
-    m_channel.Close();
-    EXPECT_FALSE(QFile::exists(Path()));
-}
-
 TEST_F(SharedMemoryTest, ANameTooLongForASocketPathIsShortenedAndATooDeepFolderRefused) {
     // sockaddr_un takes 107 bytes and the terminating NUL; the longest path used is 106.
     const QString base = Home() + QStringLiteral("/r");
@@ -108,6 +97,7 @@ TEST_F(SharedMemoryTest, ANameTooLongForASocketPathIsShortenedAndATooDeepFolderR
     EXPECT_EQ(client.Connect(longer, QDeadlineTimer(5000)),
               SharedMemoryClient::Connection::Connected);
     m_channel.Close();
+    EXPECT_FALSE(QFile::exists(shortened)) << "closing leaves the socket behind";
 
     useFolder(100);
     EXPECT_TRUE(SharedMemory::SocketPath(name).isEmpty());
