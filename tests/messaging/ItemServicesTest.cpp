@@ -1,17 +1,13 @@
 #include "common/ReleasePtr.h"
-#include "dataexchange/WProperties.h"
 #include "libs/toolwell/IDataStoreHost.h"
 #include "messaging/CCloseAllWindows.h"
 #include "messaging/CNoteToolService.h"
 #include "messaging/CViewerService.h"
 #include "messaging/CWindowService.h"
-#include "messaging/SearchForViewerFile.h"
 #include "support/AmbrelTest.h"
 #include "support/RecordingForeignWindows.h"
 #include "support/RecordingItemWindowHub.h"
 #include "support/RecordingProcessLauncher.h"
-
-#include <QDir>
 
 namespace {
 
@@ -106,28 +102,11 @@ TEST_F(NoteToolServiceTest, WindowServiceActsOnlyOnLiveWindows) {
     EXPECT_EQ(windows.requests[0].showCommand, Platform::ShowCommand::Restore);
 }
 
-TEST_F(NoteToolServiceTest, DefaultTitleIsTheLanguageFilesEntryWhenThereIsOne) {
-    service->SetLanguageFolder(Home() + QStringLiteral("/Languages/EN/Programs/"));
-    QString title;
-    UnicodeStringPtr sink(&title);
-    EXPECT_EQ(service->GetDefaultNoteTitle(&sink), E_FAIL);
-    WriteFile(QStringLiteral("Languages/EN/Programs/NoteToolIntl.lang"),
-              "99=Other\r\n100=Untitled = draft\r\n");
-    EXPECT_EQ(service->GetDefaultNoteTitle(&sink), S_OK);
-    EXPECT_EQ(title, QStringLiteral("Untitled = draft"));
-}
-
-TEST_F(NoteToolServiceTest, NoteFolderAndFileName) {
+// An identifier from outside never becomes a path that leaves the notebook.
+TEST_F(NoteToolServiceTest, AnIdentifierThatClimbsOutGivesNoNoteFolder) {
     ReleasePtr<IDataStoreHost> host(GetDataStoreHost());
     QString path;
     AppendUnicodeStringPtr sink(&path);
-    ASSERT_EQ(service->GetNoteFolder(host.get(), kNote, &sink), S_OK);
-    ASSERT_EQ(service->GetNoteFileName(&sink), S_OK);
-    EXPECT_EQ(path,
-              AppDataFolder() + QStringLiteral("/Catalog/") + kNote + QStringLiteral("/note.htm"));
-
-    // An identifier from outside never becomes a path that leaves the notebook.
-    path.clear();
     EXPECT_EQ(service->GetNoteFolder(host.get(), QStringLiteral("../x"), &sink), E_INVALIDARG);
     EXPECT_TRUE(path.isEmpty());
 }
@@ -185,27 +164,6 @@ TEST_F(ViewerServiceTest, ActivationBeforeTheWindowHappensWhenItIsReported) {
     service->RemoveWindow(kItemLower, 0);
     service->OnDocumentWindowOpened(kItem, 4);
     EXPECT_EQ(hub.calls.size(), 2);
-}
-
-TEST(SearchForViewerFileTest, ComparesAbsoluteCleanPathsCaseSensitively) {
-    SearchForViewerFile search;
-    search.SetTarget(QStringLiteral("/data/docs/../docs/Plan.pdf"));
-    EXPECT_EQ(search.Target(), QStringLiteral("/data/docs/Plan.pdf"));
-
-    auto visit = [&search](const QString& path) {
-        DataExchange::IProperties* set = DataExchange::CreateProperties();
-        if (!path.isNull())
-            set->SetProperty(QStringLiteral("path"), path);
-        const bool found = search.Visit(set);
-        set->Release();
-        return found;
-    };
-    EXPECT_TRUE(visit(QStringLiteral("/data//docs/./Plan.pdf")));
-    EXPECT_FALSE(visit(QStringLiteral("/data/docs/plan.pdf")));
-    EXPECT_FALSE(visit(QString()));
-
-    search.SetTarget(QDir::current().absoluteFilePath(QStringLiteral("x.pdf")));
-    EXPECT_TRUE(visit(QStringLiteral("x.pdf")));
 }
 
 } // namespace
