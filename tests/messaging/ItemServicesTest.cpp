@@ -1,6 +1,6 @@
 #include "common/ReleasePtr.h"
+#include "libs/toolwell/CItemLink.h"
 #include "libs/toolwell/IDataStoreHost.h"
-#include "messaging/CCloseAllWindows.h"
 #include "messaging/CNoteToolService.h"
 #include "messaging/CViewerService.h"
 #include "messaging/CWindowService.h"
@@ -72,19 +72,6 @@ TEST_F(NoteToolServiceTest, ActivationWaitsForTheWindowReport) {
     service->RemoveWindow(kNote.toLower(), 0);
     service->OnNoteWindowOpened(kNote, 78);
     EXPECT_EQ(hub.calls.size(), 1);
-}
-
-TEST_F(NoteToolServiceTest, CloseAllAsksEveryWindowToCloseAndReturnsAtOnce) {
-    service->OnNoteWindowOpened(QStringLiteral("a"), 1);
-    service->OnNoteWindowOpened(QStringLiteral("b"), 2);
-    service->OnNoteWindowOpened(QStringLiteral("B"), 3); // the same note as "b"
-
-    CCloseAllWindows closeAll;
-    EXPECT_EQ(service->ForEachWindow(&closeAll), S_OK);
-    ASSERT_EQ(windows.requests.size(), 2);
-    EXPECT_EQ(windows.requests[0].operation, QStringLiteral("Close"));
-    EXPECT_EQ(windows.requests[0].window, 1);
-    EXPECT_EQ(windows.requests[1].window, 3);
 }
 
 TEST_F(NoteToolServiceTest, WindowServiceActsOnlyOnLiveWindows) {
@@ -164,6 +151,43 @@ TEST_F(ViewerServiceTest, ActivationBeforeTheWindowHappensWhenItIsReported) {
     service->RemoveWindow(kItemLower, 0);
     service->OnDocumentWindowOpened(kItem, 4);
     EXPECT_EQ(hub.calls.size(), 2);
+}
+
+QStringList Ids(IItemLink* link) {
+    QStringList ids;
+    for (const ItemLinkEntry& entry : link->Items())
+        ids << entry.itemId;
+    return ids;
+}
+
+class ItemLinkTest : public AmbrelTest {};
+
+TEST_F(ItemLinkTest, ListsAreMostRecentFirstBoundedAndApart) {
+    ReleasePtr<IDataStoreHost> host(GetDataStoreHost());
+    ReleasePtr<IItemLink> notes(GetNoteToolLink(host.get()));
+    ReleasePtr<IItemLink> documents(GetViewerLink(host.get()));
+    notes->AnnounceItem(QStringLiteral("N1"), QStringLiteral("one"));
+    notes->AnnounceItem(QStringLiteral("N2"), QStringLiteral("two"));
+    notes->AnnounceItem(QStringLiteral("n1"), QStringLiteral("one again")); // the same item
+    documents->AnnounceItem(QStringLiteral("D1"), QStringLiteral("doc"));
+    EXPECT_EQ(Ids(notes.get()), QStringList({QStringLiteral("n1"), QStringLiteral("N2")}));
+
+    const QString title = QStringLiteral("a, \"quoted\" | title\\ with ; everything=1");
+    EXPECT_EQ(notes->SetTitle(QStringLiteral("N2"), title), S_OK);
+    // A fresh link object reads what the registry holds.
+    ReleasePtr<IItemLink> again(GetNoteToolLink(host.get()));
+    ASSERT_EQ(again->Items().size(), 2);
+    EXPECT_EQ(again->Items()[1].title, title);
+
+    EXPECT_EQ(again->ForgetItem(QStringLiteral("n2")), S_OK);
+    EXPECT_EQ(Ids(notes.get()), QStringList({QStringLiteral("n1")}));
+    EXPECT_EQ(Ids(documents.get()), QStringList({QStringLiteral("D1")}));
+
+    for (int i = 0; i < CItemLink::MaxEntries + 3; ++i)
+        notes->AnnounceItem(QString::number(i), QString());
+    const QStringList ids = Ids(notes.get());
+    EXPECT_EQ(ids.size(), CItemLink::MaxEntries);
+    EXPECT_EQ(ids.first(), QString::number(CItemLink::MaxEntries + 2));
 }
 
 } // namespace

@@ -144,15 +144,20 @@ TEST_F(MessageDispatchTest, EachMessageActsOnlyWithWellFormedKeys) {
     EXPECT_NE(clip, note);
     EXPECT_EQ(CatalogValue(clip, u"type"_s), u"note"_s);
     EXPECT_TRUE(CatalogValue(clip, u"deleted"_s).isNull()) << "a note took another pair";
+    const qsizetype items = WNavDS::Instance()->GetItems().size();
     Deliver(u"RequestNewNoteWithClipboard"_s, {{u"type"_s, u"folder"_s}, {u"title"_s, u"No"_s}});
-    EXPECT_EQ(selected(), clip) << "a folder was made from outside";
+    EXPECT_EQ(WNavDS::Instance()->GetItems().size(), items) << "a folder was made from outside";
 
     const QString second = WriteFile(u"files/second report.pdf"_s, "%PDF-1.4");
     Deliver(u"RequestViewerFromFile"_s, {{u"filename"_s, second}});
     EXPECT_TRUE(linkedTo(second));
+    // A name relative to the navigator's folder, where such a file is.
+    const QString relative = WriteFile(u"files/other.pdf"_s, "%PDF-1.4");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(Home());
     Deliver(u"RequestViewerFromFile"_s, {{u"filename"_s, u"files/other.pdf"_s}});
-    EXPECT_FALSE(linkedTo(u"files/other.pdf"_s) || linkedTo(Home() + u"/files/other.pdf"_s))
-        << "a relative path was taken";
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(linkedTo(relative)) << "a relative path was taken";
     // Without a file an empty viewer starts, even with an itemid.
     Deliver(u"RequestViewerFromFile"_s, {{u"itemid"_s, other}});
     ASSERT_FALSE(launcher.starts.isEmpty());
