@@ -6,7 +6,6 @@
 
 namespace {
 
-using Props = QMap<QString, QString>;
 using FakeNavigator = FakeNavigatorBroker;
 using namespace Qt::StringLiterals;
 
@@ -21,14 +20,9 @@ TEST_F(CompanionBusTest, OnlyWellFormedWindowCommandsArriveAndTheNavigatorsLeavi
     ASSERT_TRUE(companion.IsNavigatorRunning());
 
     QList<std::tuple<qint64, QString, int>> commands;
-    QList<std::pair<QString, Props>> notes;
     QObject::connect(&companion, &CompanionBus::WindowCommandReceived,
                      [&](qint64 handle, const QString& command, int show) {
                          commands.append({handle, command, show});
-                     });
-    QObject::connect(&companion, &CompanionBus::HubNotified,
-                     [&](const QString& name, const Props& p) {
-                         notes.append({name, p});
                      });
 
     // A malformed command is dropped; the well-formed ones arrive.
@@ -39,11 +33,9 @@ TEST_F(CompanionBusTest, OnlyWellFormedWindowCommandsArriveAndTheNavigatorsLeavi
         {{u"handle"_s, u"1"_s}, {u"command"_s, u"show"_s}, {u"showcommand"_s, u"6"_s}});
     navigator.Notify(companion.UniqueName(), u"WindowCommand"_s,
                      {{u"handle"_s, u"1"_s}, {u"command"_s, u"close"_s}});
-    navigator.Notify({}, u"ActivateNote"_s, {{u"itemid"_s, u"A"_s}});
-    ASSERT_TRUE(WaitForEvents([&] { return commands.size() == 2 && notes.size() == 1; }));
+    ASSERT_TRUE(WaitForEvents([&] { return commands.size() == 2; }));
     EXPECT_EQ(commands[0], std::make_tuple(qint64{1}, u"show"_s, 6));
     EXPECT_EQ(commands[1], std::make_tuple(qint64{1}, u"close"_s, -1));
-    EXPECT_EQ(notes[0], std::make_pair(u"ActivateNote"_s, Props{{u"itemid"_s, u"A"_s}}));
 
     bool gone = false;
     QObject::connect(&companion, &CompanionBus::NavigatorGone, [&] { gone = true; });

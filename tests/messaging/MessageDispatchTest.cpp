@@ -30,7 +30,7 @@ class Peer final : public QObject {
     Q_OBJECT
 public:
     explicit Peer(const QString& name)
-        : m_name(name), bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)) {
+        : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)) {
         bus.connect(kService, kPath, kBroker, u"Notify"_s, this,
                     SLOT(OnNotify(QString, QMap<QString, QString>)));
     }
@@ -44,8 +44,9 @@ public:
     }
     // The connection closes once nothing holds it any more.
     void Leave() {
+        const QString name = bus.name();
         bus = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(m_name);
+        QDBusConnection::disconnectFromBus(name);
     }
 
     QList<std::pair<QString, Props>> heard;
@@ -56,7 +57,6 @@ public Q_SLOTS:
     }
 
 private:
-    QString m_name;
     QDBusConnection bus;
 };
 

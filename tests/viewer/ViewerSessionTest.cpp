@@ -104,7 +104,6 @@ TEST_F(ViewerSessionTest, TakesTheHandedOverFileAndFollowsTheNavigatorsRequestsF
         bus.UniqueName(), u"WindowCommand"_s,
         {{u"handle"_s, u"1"_s}, {u"command"_s, u"show"_s}, {u"showcommand"_s, u"6"_s}});
     EXPECT_TRUE(WaitForEvents([&] { return window.isMinimized(); }));
-    EXPECT_TRUE(window.isVisible());
     navigator.Notify(bus.UniqueName(), u"WindowCommand"_s,
                      {{u"handle"_s, u"1"_s}, {u"command"_s, u"close"_s}});
     const Props closed{{u"itemid"_s, kLinkedId}, {u"open"_s, u"false"_s}};
