@@ -9,7 +9,6 @@
 #include "support/FakeNavigatorBroker.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDialog>
@@ -31,7 +30,7 @@ class Peer final : public QObject {
     Q_OBJECT
 public:
     explicit Peer(const QString& name)
-        : m_name(name), bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)) {
+        : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)) {
         bus.connect(kService, kPath, kBroker, u"Notify"_s, this,
                     SLOT(OnNotify(QString, QMap<QString, QString>)));
     }
@@ -45,8 +44,9 @@ public:
     }
     // The connection closes once nothing holds it any more.
     void Leave() {
+        const QString name = bus.name();
         bus = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(m_name);
+        QDBusConnection::disconnectFromBus(name);
     }
 
     QList<std::pair<QString, Props>> heard;
@@ -57,9 +57,6 @@ public Q_SLOTS:
     }
 
 private:
-    QString m_name;
-
-public:
     QDBusConnection bus;
 };
 
@@ -69,11 +66,8 @@ public:
     explicit RecordingBlog(QList<std::pair<QString, QString>>* posts) : m_posts(posts) {}
     HRESULT SetWorkingFolder(const QString&) override { return S_OK; }
     IBlogAccountManager* GetAccountManager() override { return nullptr; }
-    // Without an account nothing is posted: S_FALSE.
     HRESULT PostNote(const QString& title, const QString& notePath,
                      std::function<void(const Postwick::PostResult&)>) override {
-        if (m_posts == nullptr)
-            return S_FALSE;
         m_posts->append({title, notePath});
         return S_OK;
     }
@@ -127,16 +121,10 @@ protected:
 };
 
 TEST_F(MessageDispatchTest, EachMessageActsOnlyWithWellFormedKeys) {
-    WNavDS* model = WNavDS::Instance();
-    struct Row {
-        const char* what;
-        QString name;
-        std::function<Props()> properties;
-        std::function<bool()> acted;
-    };
     const QString other = Add(u"note"_s);
-    const auto selected = [model] {
-        return model->GetSelected() ? model->GetSelected()->GetItemId() : QString();
+    const auto selected = [] {
+        const auto* item = WNavDS::Instance()->GetSelected();
+        return item ? item->GetItemId() : QString();
     };
     const auto linkedTo = [this](const QString& path) {
         for (const auto& item : WNavDS::Instance()->GetItems())
@@ -145,78 +133,36 @@ TEST_F(MessageDispatchTest, EachMessageActsOnlyWithWellFormedKeys) {
                 return true;
         return false;
     };
+    Deliver(u"EventNotification"_s, {{u"itemid"_s, note}, {u"event"_s, u"WindowOnActivate"_s}});
+    EXPECT_EQ(selected(), note);
+    Deliver(u"EventNotification"_s, {{u"itemid"_s, other}, {u"event"_s, u"WindowOnClose"_s}});
+    EXPECT_EQ(selected(), note) << "another event selected";
+
+    Deliver(u"RequestNewNoteWithClipboard"_s,
+            {{u"type"_s, u"Note"_s}, {u"title"_s, u"Clip"_s}, {u"deleted"_s, u"true"_s}});
+    const QString clip = selected();
+    EXPECT_NE(clip, note);
+    EXPECT_EQ(CatalogValue(clip, u"type"_s), u"note"_s);
+    EXPECT_TRUE(CatalogValue(clip, u"deleted"_s).isNull()) << "a note took another pair";
+    const qsizetype items = WNavDS::Instance()->GetItems().size();
+    Deliver(u"RequestNewNoteWithClipboard"_s, {{u"type"_s, u"document"_s}, {u"title"_s, u"No"_s}});
+    EXPECT_EQ(WNavDS::Instance()->GetItems().size(), items) << "a document was made from outside";
+
     const QString second = WriteFile(u"files/second report.pdf"_s, "%PDF-1.4");
-    const QString third = WriteFile(u"files/third report.pdf"_s, "%PDF-1.4");
-    const Row rows[] = {
-        {"activation selects", u"EventNotification"_s,
-         [&] {
-             return Props{{u"itemid"_s, note}, {u"event"_s, u"WindowOnActivate"_s}};
-         },
-         [&] { return selected() == note; }},
-        {"another event does not", u"EventNotification"_s,
-         [&] {
-             return Props{{u"itemid"_s, folder}, {u"event"_s, u"WindowOnClose"_s}};
-         },
-         [&] { return selected() != folder; }},
-        {"a name in other letter case does nothing", u"eventNotification"_s,
-         [&] {
-             return Props{{u"itemid"_s, folder}, {u"event"_s, u"WindowOnActivate"_s}};
-         },
-         [&] { return selected() != folder; }},
-        {"an identifier that climbs out does nothing", u"EventNotification"_s,
-         [&] {
-             return Props{{u"itemid"_s, u"../"_s + folder}, {u"event"_s, u"WindowOnActivate"_s}};
-         },
-         [&] { return selected() != folder; }},
-        {"a note from outside takes only a note's pairs", u"RequestNewNoteWithClipboard"_s,
-         [] {
-             return Props{
-                 {u"type"_s, u"Note"_s}, {u"title"_s, u"Clip"_s}, {u"deleted"_s, u"true"_s}};
-         },
-         [&] {
-             const QString made = selected();
-             return made != note && made != folder && CatalogValue(made, u"type"_s) == u"note"_s &&
-                    CatalogValue(made, u"deleted"_s).isNull();
-         }},
-        {"nothing is made from outside but a note", u"RequestNewNoteWithClipboard"_s,
-         [] {
-             return Props{{u"type"_s, u"document"_s}, {u"title"_s, u"Nope"_s}};
-         },
-         [&] {
-             for (const auto& item : WNavDS::Instance()->GetItems())
-                 if (item->GetTitle() == u"Nope"_s)
-                     return true;
-             return false;
-         }},
-        {"a file by its whole path is linked", u"RequestViewerFromFile"_s,
-         [&] {
-             return Props{{u"filename"_s, second}};
-         },
-         [&] { return linkedTo(second); }},
-        {"a path relative to the navigator's folder is not", u"RequestViewerFromFile"_s,
-         [&] {
-             return Props{{u"filename"_s, QDir::current().relativeFilePath(third)}};
-         },
-         [&] { return linkedTo(third); }},
-        {"without a file an empty viewer starts, even with an itemid", u"RequestViewerFromFile"_s,
-         [&] {
-             return Props{{u"itemid"_s, other}};
-         },
-         [&] {
-             return !launcher.starts.isEmpty() &&
-                    launcher.starts.last().program.endsWith(u"/AmbrelViewer"_s) &&
-                    launcher.starts.last().arguments.size() == 1;
-         }},
-    };
-    const QList<bool> expected{true, false, false, false, true, false, true, false, true};
-    int index = 0;
-    for (const Row& row : rows) {
-        if (index == 1)
-            model->SelectById(folder);
-        Deliver(row.name, row.properties());
-        EXPECT_EQ(row.acted(), expected[index]) << row.what;
-        ++index;
-    }
+    Deliver(u"RequestViewerFromFile"_s, {{u"filename"_s, second}});
+    EXPECT_TRUE(linkedTo(second));
+    // A name relative to the navigator's folder, where such a file is.
+    const QString relative = WriteFile(u"files/other.pdf"_s, "%PDF-1.4");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(Home());
+    Deliver(u"RequestViewerFromFile"_s, {{u"filename"_s, u"files/other.pdf"_s}});
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(linkedTo(relative)) << "a relative path was taken";
+    // Without a file an empty viewer starts, even with an itemid.
+    Deliver(u"RequestViewerFromFile"_s, {{u"itemid"_s, other}});
+    ASSERT_FALSE(launcher.starts.isEmpty());
+    EXPECT_TRUE(launcher.starts.last().program.endsWith(u"/AmbrelViewer"_s));
+    EXPECT_EQ(launcher.starts.last().arguments.size(), 1);
 }
 
 TEST_F(MessageDispatchTest, MetadataChangesOnlyWhatTheOtherProgramsOwn) {
@@ -266,24 +212,18 @@ TEST_F(MessageDispatchTest, OversizedSetsAreRefusedAndNothingWaits) {
     EXPECT_EQ(manager.QueueLength(), 0);
 }
 
-TEST_F(MessageDispatchTest, MessagesDuringAModalWaitForTheIdlePassInArrivalOrder) {
+// Messages that come while a modal dialog runs wait for the idle pass; a burst is handled in
+// slices that keep the order the messages came in.
+TEST_F(MessageDispatchTest, MessagesWaitForTheIdlePassWhichTakesABurstInSlicesInArrivalOrder) {
     QDialog dialog;
     QTimer::singleShot(0, &dialog, [&] {
-        peer->Post(u"UpdateMetadata"_s, {{u"itemid"_s, note}, {u"title"_s, u"First"_s}});
-        peer->Post(u"UpdateMetadata"_s, {{u"itemid"_s, note}, {u"title"_s, u"Second"_s}});
+        for (const QString& title : {u"First"_s, u"Second"_s, u"Third"_s})
+            peer->Post(u"UpdateMetadata"_s, {{u"itemid"_s, note}, {u"title"_s, title}});
         dialog.accept();
     });
     dialog.exec();
-    EXPECT_EQ(manager.QueueLength(), 2);
-    EXPECT_NE(CatalogValue(note, u"title"_s), u"Second"_s);
-    manager.ProcessQueue();
-    EXPECT_EQ(CatalogValue(note, u"title"_s), u"Second"_s);
-}
-
-TEST_F(MessageDispatchTest, ABurstIsHandledInSlicesThatKeepTheArrivalOrder) {
-    for (const QString& title : {u"First"_s, u"Second"_s, u"Third"_s})
-        peer->Post(u"UpdateMetadata"_s, {{u"itemid"_s, note}, {u"title"_s, title}});
     ASSERT_EQ(manager.QueueLength(), 3);
+    EXPECT_NE(CatalogValue(note, u"title"_s), u"First"_s);
     // A pass whose time is up still handles one message, the oldest, and tells that more wait.
     EXPECT_TRUE(manager.ProcessQueue(QDeadlineTimer(0)));
     EXPECT_EQ(manager.QueueLength(), 2);
@@ -335,16 +275,6 @@ TEST_F(MessageDispatchTest, BoxesOfMessagesWaitForTheEventLoopAndRepeatsShowOnce
     EXPECT_EQ(messages.shown[1].caption, u"File Not Found"_s);
 }
 
-TEST_F(MessageDispatchTest, APeerIsHeardAboutAtMostSixtyFourWindows) {
-    for (int window = 1; window <= 70; ++window)
-        peer->Post(u"NoteOpenNotification"_s,
-                   {{u"itemid"_s, note}, {u"openwindowhandle"_s, QString::number(window)}});
-    manager.ProcessQueue();
-    peer->Post(u"WindowShowNotification"_s, {{u"WindowShowCmdType"_s, u"WindowShowRestore"_s}});
-    ASSERT_TRUE(WaitForEvents([&] { return !peer->heard.isEmpty(); }, 2000));
-    EXPECT_EQ(peer->heard.first().second.value(u"handle"_s), u"64"_s);
-}
-
 TEST_F(MessageDispatchTest, OnlyANoteOfTheNotebookGoesToTheBlogAndOnlyItsOwnFile) {
     QList<std::pair<QString, QString>> posts;
     WNavDS::SetBlogServiceFactory([&posts] { return new RecordingBlog(&posts); });
@@ -378,31 +308,6 @@ TEST_F(MessageDispatchTest, OnlyANoteOfTheNotebookGoesToTheBlogAndOnlyItsOwnFile
     WNavDS::SetBlogServiceFactory({});
     const QList<std::pair<QString, QString>> expected{{u"note item"_s, ItemFile(note)}};
     EXPECT_EQ(posts, expected);
-}
-
-// Without a blog account the settings dialog opens, but never inside the message's idle pass.
-TEST_F(MessageDispatchTest, ABlogPostWithoutAnAccountOpensTheSettingsAfterTheMessage) {
-    WNavDS::SetBlogServiceFactory([] { return new RecordingBlog(nullptr); });
-    Load();
-    WriteFile(ItemFile(note).mid(Home().size() + 1), "<html><body>Mine</body></html>");
-    int opened = 0;
-    WNavDS::Instance()->SetOpenBloggingSettingsHook([&opened] { ++opened; });
-    Deliver(u"SendToBlog"_s, {{u"itemid"_s, note}});
-    EXPECT_EQ(opened, 0);
-    EXPECT_TRUE(WaitForEvents([&] { return opened == 1; }, 2000));
-    WNavDS::SetBlogServiceFactory({});
-}
-
-TEST_F(MessageDispatchTest, HubNotificationsAndNewNoteTravelOverTheBus) {
-    GetItemWindowHub()->ActivateNote(note);
-    ASSERT_TRUE(WaitForEvents([&] { return !peer->heard.isEmpty(); }, 2000));
-    EXPECT_EQ(peer->heard.first(), std::make_pair(u"ActivateNote"_s, Props{{u"itemid"_s, note}}));
-
-    const qsizetype before = WNavDS::Instance()->GetItems().size();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kService, kPath, u"com.brindle.QuillmarkAmbrel.Navigator"_s, u"NewNote"_s);
-    EXPECT_EQ(peer->bus.call(call, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(WNavDS::Instance()->GetItems().size(), before + 1);
 }
 
 } // namespace

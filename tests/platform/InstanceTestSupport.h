@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QEventLoop>
-#include <QFile>
 #include <QLocalSocket>
-#include <QSysInfo>
 #include <QTimer>
 #include <QtEndian>
 
@@ -54,26 +52,4 @@ inline QByteArray SendRaw(const QString& path, const QByteArray& bytes) {
     QObject::connect(&socket, &QLocalSocket::readyRead, [&] { answer += socket.readAll(); });
     SpinUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; });
     return answer + socket.readAll();
-}
-
-// A socket file nobody listens on, as a navigator that was killed leaves it behind.
-inline bool MakeDeadSocket(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return bound && QFile::exists(path);
-}
-
-// A lock file as a start-up that was killed while holding the lock leaves it behind.
-inline bool MakeDeadLock(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // No process has this id (it is above the kernel's limit).
-    file.write("999999999\nambrel-navigator\n" + QSysInfo::machineHostName().toUtf8() + '\n');
-    return true;
 }

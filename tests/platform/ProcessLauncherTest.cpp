@@ -1,28 +1,15 @@
+#include "InstanceTestSupport.h"
 #include "platform/IProcessLauncher.h"
 #include "support/AmbrelTest.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-
-#include <functional>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-bool WaitFor(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(5000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // The real launcher: a program starts with its arguments as given, a missing one is a failed
 // start, and a program that ended leaves no zombie behind in the navigator.
@@ -37,7 +24,7 @@ TEST(ProcessLauncherTest, StartsProgramsWithTheirArgumentsAndCollectsThemWhenThe
     ASSERT_TRUE(launcher.StartDetached(
         u"sh"_s, {u"-c"_s, u"printf '%s|%s' \"$$\" \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0\""_s,
                   out, u"two words & \"quotes\""_s}));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(out); }));
+    ASSERT_TRUE(SpinUntil([&] { return QFileInfo::exists(out); }));
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> fields = file.readAll().split('|');
@@ -45,7 +32,7 @@ TEST(ProcessLauncherTest, StartsProgramsWithTheirArgumentsAndCollectsThemWhenThe
     ASSERT_EQ(fields.size(), 2);
     EXPECT_EQ(fields[1], "two words & \"quotes\"");
     const QString process = u"/proc/"_s + QString::fromLatin1(fields[0]);
-    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(process); }))
+    EXPECT_TRUE(SpinUntil([&] { return !QFileInfo::exists(process); }))
         << "the ended program was not collected";
 }
 

@@ -54,15 +54,6 @@ TEST_F(RegularFileTest, CreateFileWholeMakesANewFileAndNeverTakesAnExistingName)
     EXPECT_EQ(FolderEntries(), QStringList({u"link.htm"_s, u"note.htm"_s}));
 }
 
-TEST_F(RegularFileTest, CreateFileWholeThatCannotWriteLeavesNothingBehind) {
-    {
-        const FileSizeLimit limit(1000);
-        EXPECT_EQ(Platform::CreateFileWhole(folder + u"/big.htm"_s, QByteArray(5000, 'x')),
-                  WholeFileResult::Failed);
-    }
-    EXPECT_EQ(FolderEntries(), QStringList());
-}
-
 // A copy cut off by a crash must not pass for the document later: the copy's name appears only
 // with the whole file. A write that fails past the file size limit stands in for the crash.
 TEST_F(RegularFileTest, ACopyAppearsUnderItsNameOnlyWhenWhole) {

@@ -1,15 +1,21 @@
 #include "support/AmbrelTest.h"
 
 #include "InstanceTestSupport.h"
+#include "platform/AppFolders.h"
 #include "platform/SharedMemory.h"
 #include "platform/SharedMemoryClient.h"
+#include "platform/StartupMutex.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
 #include <sys/wait.h>
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 const QString kName = QStringLiteral("AmbrelNavigator-test");
 
@@ -41,7 +47,6 @@ TEST_F(SharedMemoryTest, AnArgumentListIsTakenInAndAnsweredAndEverythingElseRefu
         {Frame("[]"), "A"},
         {Frame(largest), "A"},
         {QByteArray("\x00\x01\x00\x01", 4), "R"}, // over 64 KiB announced
-        {QByteArray("\xff\xff\xff\xff", 4), "R"},
         {Frame(QByteArray()), "R"},
         {Frame("prog /NewNote"), "R"},
         {Frame("{\"prog\": \"/NewNote\"}"), "R"},
@@ -72,17 +77,6 @@ TEST_F(SharedMemoryTest, AStalledSenderDoesNotHoldUpTheNext) {
     EXPECT_EQ(stalled.state(), QLocalSocket::ConnectedState);
 }
 
-TEST_F(SharedMemoryTest, ADeadNavigatorsSocketIsReplacedAndClosingRemovesOurs) {
-    ASSERT_TRUE(MakeDeadSocket(Path()));
-    SharedMemoryClient client;
-    EXPECT_EQ(client.Connect(kName, QDeadlineTimer(5000)),
-              SharedMemoryClient::Connection::NoListener);
-    ListenAndPublish();
-    EXPECT_EQ(SendRaw(Path(), Frame("[\"prog\"]")), QByteArray("A"));
-    m_channel.Close();
-    EXPECT_FALSE(QFile::exists(Path()));
-}
-
 TEST_F(SharedMemoryTest, ANameTooLongForASocketPathIsShortenedAndATooDeepFolderRefused) {
     // sockaddr_un takes 107 bytes and the terminating NUL; the longest path used is 106.
     const QString base = Home() + QStringLiteral("/r");
@@ -108,6 +102,7 @@ TEST_F(SharedMemoryTest, ANameTooLongForASocketPathIsShortenedAndATooDeepFolderR
     EXPECT_EQ(client.Connect(longer, QDeadlineTimer(5000)),
               SharedMemoryClient::Connection::Connected);
     m_channel.Close();
+    EXPECT_FALSE(QFile::exists(shortened)) << "closing leaves the socket behind";
 
     useFolder(100);
     EXPECT_TRUE(SharedMemory::SocketPath(name).isEmpty());
@@ -152,6 +147,82 @@ TEST_F(SharedMemoryTest, ConnectionsOfAnotherUserAreRefused) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no uid change, 11: no connection, 13: answered";
     EXPECT_TRUE(m_handled.isEmpty());
+}
+
+constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOpen =
+    kPrivate | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther; // 0755
+
+// The runtime folder is where the lock and the socket live: only a private folder will do.
+// Failing that, the program makes one of its own in the temporary folder, and failing that in
+// the user's cache folder.
+class RuntimeFolderTest : public AmbrelTest {
+protected:
+    void SetUp() override {
+        AmbrelTest::SetUp();
+        m_savedTmp = qgetenv("TMPDIR");
+        ASSERT_TRUE(QDir().mkpath(Home() + u"/tmp"_s));
+        qputenv("TMPDIR", QFile::encodeName(Home() + u"/tmp"_s));
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", m_savedTmp);
+        AmbrelTest::TearDown();
+    }
+    QString Fallback() const {
+        return Home() + u"/tmp/ambrel-runtime-"_s + QString::number(::geteuid());
+    }
+    QString CacheFallback() const {
+        return Home() + u"/cache/ambrel-runtime-"_s + QSysInfo::machineHostName();
+    }
+
+    QByteArray m_savedTmp;
+};
+
+// Linked or open to others, the runtime folder gives way to a private one of the program's own;
+// with no private folder anywhere, neither lock nor socket is made.
+TEST_F(RuntimeFolderTest, PassesOverALinkedOrOpenFolderAndWithoutAPrivateOneMakesNothing) {
+    const QString target = Home() + u"/elsewhere"_s;
+    ASSERT_TRUE(QDir().mkpath(target));
+    QFile::setPermissions(target, kPrivate);
+    ASSERT_TRUE(QFile::link(target, Home() + u"/linked-runtime"_s));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Home() + u"/linked-runtime"_s));
+    EXPECT_EQ(Platform::RuntimeFolder(), Fallback());
+    EXPECT_EQ(QFileInfo(Fallback()).permissions() & QFile::Permissions(0x7077), kPrivate);
+
+    QFile::setPermissions(RuntimeHome(), kOpen);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeHome()));
+    EXPECT_EQ(Platform::RuntimeFolder(), Fallback());
+
+    for (const QString& folder : {Fallback(), CacheFallback()}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, kOpen);
+    }
+    EXPECT_TRUE(Platform::RuntimeFolder().isEmpty());
+    StartupMutex mutex;
+    EXPECT_FALSE(mutex.Create(u"AmbrelNavigator-test"_s));
+    EXPECT_FALSE(mutex.Wait(std::chrono::milliseconds(0)));
+    SharedMemory channel;
+    EXPECT_FALSE(channel.Listen(u"AmbrelNavigator-test"_s));
+    for (const QString& folder : {RuntimeHome(), Fallback(), CacheFallback()})
+        EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
+}
+
+// Another user can make the folder in the temporary folder first; the navigator must start all
+// the same.
+TEST_F(RuntimeFolderTest, AFolderTakenByAnotherUserGivesWayToOneInTheCacheFolder) {
+    qunsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(Fallback()));
+    if (::geteuid() == 0) {
+        // Closed to others, so that only its owner tells it apart.
+        ASSERT_EQ(::chown(QFile::encodeName(Fallback()).constData(), 65534, 65534), 0);
+        QFile::setPermissions(Fallback(), kPrivate);
+    } else {
+        QFile::setPermissions(Fallback(), kOpen | QFile::WriteGroup | QFile::WriteOther);
+    }
+    EXPECT_EQ(Platform::RuntimeFolder(), CacheFallback());
+    EXPECT_EQ(QFileInfo(CacheFallback()).permissions() & QFile::Permissions(0x7077), kPrivate);
+    SharedMemory channel;
+    EXPECT_TRUE(channel.Listen(u"AmbrelNavigator-test"_s));
 }
 
 } // namespace

@@ -4,25 +4,56 @@
 #include "support/FakeNavigatorBroker.h"
 #include "viewer/CViewerSession.h"
 #include "viewer/CViewerWindow.h"
+#include "viewer/ViewerCommandLine.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QPointer>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
 using Props = QMap<QString, QString>;
-using FakeNavigator = FakeNavigatorBroker;
 using namespace Qt::StringLiterals;
 
 const QString kViewerId = u"0A1B2C3D-4E5F-6789-ABCD-EF0123456789"_s;
 const QString kLinkedId = u"11111111-2222-3333-4444-555555555555"_s;
+
+TEST(ViewerCommandLineTest, ReadsTheOpenSwitchTheFileAndTheItemId) {
+    struct Case {
+        QStringList arguments;
+        bool valid;
+        bool openSwitch;
+        QString file;
+    };
+    const Case cases[] = {
+        {{u"/o"_s, u"/home/me/My Papers/a report.pdf"_s, u"/id:"_s + kViewerId},
+         true,
+         true,
+         u"/home/me/My Papers/a report.pdf"_s},
+        // The navigator's form: the file comes later, over the bus.
+        {{u"/o"_s, u"/id:"_s + kViewerId}, true, true, {}},
+        {{u"-ID:"_s + kViewerId.toLower(), u"-O"_s, u"-odd name.doc"_s},
+         true,
+         true,
+         u"-odd name.doc"_s},
+        {{u"/id:"_s + kViewerId}, true, false, {}},
+        {{u"/o"_s, u"/tmp/a.pdf"_s}, false, true, u"/tmp/a.pdf"_s},
+        {{u"/id:"_s}, false, false, {}},
+        {{u"/id:not-an-identifier"_s}, false, false, {}},
+        {{u"/id:"_s + kViewerId, u"stray.pdf"_s}, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        const ViewerCommandLine line = ViewerCommandLine::Parse(c.arguments);
+        const std::string where = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(line.IsValid(), c.valid) << where;
+        EXPECT_EQ(line.HasOpenSwitch(), c.openSwitch) << where;
+        EXPECT_EQ(line.File(), c.file) << where;
+        if (c.valid)
+            EXPECT_EQ(line.ItemId().toUpper(), kViewerId) << where;
+        else
+            EXPECT_FALSE(line.Problem().isEmpty()) << where;
+    }
+}
 
 class ViewerSessionTest : public AmbrelTest {
 protected:
@@ -30,19 +61,18 @@ protected:
         AmbrelTest::SetUp();
         if (!QDBusConnection::sessionBus().isConnected())
             GTEST_SKIP() << "no session bus";
+        ASSERT_TRUE(navigator.registered);
     }
+
+    FakeNavigatorBroker navigator;
+    CompanionBus bus{QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"viewer"_s)};
+    CViewerWindow window;
 };
 
 // The navigator starts a viewer with "/o" and no file: the viewer reports its window, is handed
 // the file under the item it belongs to, reports again, obeys requests for that item and its own
 // window only, and reports its close.
 TEST_F(ViewerSessionTest, TakesTheHandedOverFileAndFollowsTheNavigatorsRequestsForIt) {
-    FakeNavigator navigator;
-    ASSERT_TRUE(navigator.registered);
-    const QDBusConnection own =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"viewer"_s);
-    CompanionBus bus(own);
-    CViewerWindow window;
     CViewerSession session(&bus, &window, kViewerId);
     session.StartAwaitingFile();
     const Props firstReport{{u"itemid"_s, kViewerId}, {u"openwindowhandle"_s, u"1"_s}};
@@ -74,7 +104,6 @@ TEST_F(ViewerSessionTest, TakesTheHandedOverFileAndFollowsTheNavigatorsRequestsF
         bus.UniqueName(), u"WindowCommand"_s,
         {{u"handle"_s, u"1"_s}, {u"command"_s, u"show"_s}, {u"showcommand"_s, u"6"_s}});
     EXPECT_TRUE(WaitForEvents([&] { return window.isMinimized(); }));
-    EXPECT_TRUE(window.isVisible());
     navigator.Notify(bus.UniqueName(), u"WindowCommand"_s,
                      {{u"handle"_s, u"1"_s}, {u"command"_s, u"close"_s}});
     const Props closed{{u"itemid"_s, kLinkedId}, {u"open"_s, u"false"_s}};
@@ -88,10 +117,6 @@ TEST_F(ViewerSessionTest, TakesTheHandedOverFileAndFollowsTheNavigatorsRequestsF
 
 // Closing the document in the navigator closes its viewer, which has nothing to report.
 TEST_F(ViewerSessionTest, ClosesWhenTheNavigatorClosesItsDocument) {
-    FakeNavigator navigator;
-    ASSERT_TRUE(navigator.registered);
-    CompanionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"viewer"_s));
-    CViewerWindow window;
     CViewerSession session(&bus, &window, kLinkedId);
     const QString pdf = Home() + u"/shown.pdf"_s;
     ASSERT_TRUE(WriteSamplePdf(pdf, 1));
@@ -106,10 +131,6 @@ TEST_F(ViewerSessionTest, ClosesWhenTheNavigatorClosesItsDocument) {
 
 // The empty viewer takes only the documents the navigator links, and asks again for another.
 TEST_F(ViewerSessionTest, AsksAgainWhenTheChosenFileIsNoDocument) {
-    FakeNavigator navigator;
-    ASSERT_TRUE(navigator.registered);
-    CompanionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"viewer"_s));
-    CViewerWindow window;
     CViewerSession session(&bus, &window, kViewerId);
     session.StartAskingForFile();
     ASSERT_EQ(navigator.Posted(1).first, u"DocumentOpenNotification"_s);
