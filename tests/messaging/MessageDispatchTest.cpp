@@ -310,6 +310,17 @@ TEST_F(MessageDispatchTest, OnlyANoteOfTheNotebookGoesToTheBlogAndOnlyItsOwnFile
     EXPECT_EQ(posts, expected);
 }
 
+// A program that reports a flood of windows is heard about only its first ones.
+TEST_F(MessageDispatchTest, APeerIsHeardAboutAtMostSixtyFourWindows) {
+    for (int window = 1; window <= 70; ++window)
+        peer->Post(u"NoteOpenNotification"_s,
+                   {{u"itemid"_s, note}, {u"openwindowhandle"_s, QString::number(window)}});
+    manager.ProcessQueue();
+    peer->Post(u"WindowShowNotification"_s, {{u"WindowShowCmdType"_s, u"WindowShowRestore"_s}});
+    ASSERT_TRUE(WaitForEvents([&] { return !peer->heard.isEmpty(); }, 2000));
+    EXPECT_EQ(peer->heard.first().second.value(u"handle"_s), u"64"_s);
+}
+
 } // namespace
 
 #include "MessageDispatchTest.moc"
