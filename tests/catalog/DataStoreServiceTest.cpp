@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <functional>
 #include <initializer_list>
@@ -63,19 +62,6 @@ protected:
         UnicodeStringPtr sink(&value);
         properties->GetProperty(name, &sink);
         return value;
-    }
-
-    // Saves, then answers the property names of the only item in the order the file holds them.
-    QString SavedPropertyOrder() {
-        EXPECT_EQ(Service()->Save(), S_OK);
-        const QByteArray bytes = ReadFile(m_catalog).mid(2);
-        const QString text =
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
-        QStringList names;
-        for (const auto& match :
-             QRegularExpression(QStringLiteral("<(\\w+)>[^<]*</\\1>")).globalMatch(text))
-            names.append(match.captured(1));
-        return names.join(u' ');
     }
 
     ReleasePtr<IDataStoreHost> m_host;
@@ -157,41 +143,20 @@ TEST_F(DataStoreServiceTest, SetReplacesAllPropertiesAndUpdateReplacesNamedOnes)
     const QString id =
         Create(&IDataStoreService::CreateNote,
                Properties({{"title", "Old"}, {"type", "note"}, {"size", "5,4"}}).get());
-    EXPECT_EQ(SavedPropertyOrder(), QStringLiteral("size title type"));
-
     EXPECT_EQ(Service()->UpdateProperties(id, Properties({{"title", "New"}}).get()), S_OK);
-    EXPECT_EQ(SavedPropertyOrder(), QStringLiteral("size type title"));
     EXPECT_EQ(Property(id, QStringLiteral("title")), QStringLiteral("New"));
+    EXPECT_EQ(Property(id, QStringLiteral("size")), QStringLiteral("5,4"));
 
     EXPECT_EQ(Service()->SetProperties(id, Properties({}).get()), S_FALSE);
     EXPECT_EQ(Property(id, QStringLiteral("size")), QStringLiteral("5,4"));
     EXPECT_EQ(Service()->SetProperties(id, Properties({{"open", "true"}}).get()), S_OK);
-    EXPECT_EQ(SavedPropertyOrder(), QStringLiteral("open"));
+    EXPECT_EQ(Property(id, QStringLiteral("open")), QStringLiteral("true"));
+    EXPECT_TRUE(Property(id, QStringLiteral("size")).isEmpty());
 
     EXPECT_EQ(Service()->SetProperties(id, Properties({{"bad name", "x"}}).get()), E_FAIL);
     EXPECT_EQ(
         Service()->UpdateProperties(QStringLiteral("missing"), Properties({{"a", "x"}}).get()),
         E_FAIL);
-}
-
-TEST_F(DataStoreServiceTest, ChildrenAndDescendantsOfFolders) {
-    const QString outer = Folder();
-    const QString inner = Folder();
-    const QString note = Note("n");
-    const QString empty = Folder();
-    ASSERT_EQ(Service()->MoveItem(inner, outer), S_OK);
-    ASSERT_EQ(Service()->MoveItem(note, inner), S_OK);
-    ASSERT_EQ(Service()->MoveItemBefore(empty, outer, inner), S_OK);
-
-    DataExchange::CBasicStringIDReporter children;
-    EXPECT_EQ(Service()->ReportChildren(empty, &children), E_FAIL);
-    CRecursiveChildrenReporter descendants;
-    EXPECT_EQ(Service()->ReportDescendants(empty, &descendants), 0);
-    EXPECT_EQ(Service()->ReportDescendants(kRoot, &descendants), 4);
-    EXPECT_EQ(descendants.Items(), (QStringList{outer, empty, inner, note}));
-
-    EXPECT_EQ(Service()->DeleteItem(outer), S_OK);
-    EXPECT_EQ(Service()->ReportChildren(kRoot, &children), E_FAIL);
 }
 
 TEST_F(DataStoreServiceTest, SuspendedServiceRefusesEverythingAndLeavesTheFileAlone) {

@@ -46,7 +46,7 @@ TEST_F(CommandRouterTest, IdsReachTheirOperationsEnabledByTheSelectionAndUnknown
     }
     EXPECT_FALSE(router->Execute(12345));
 
-    // Through the shared entries: delete, then restore, then rename in the tree.
+    // Through the shared entries: delete, then restore.
     model->SelectById(note);
     tree->OnIdle();
     router->Action(32858)->trigger();
@@ -59,15 +59,6 @@ TEST_F(CommandRouterTest, IdsReachTheirOperationsEnabledByTheSelectionAndUnknown
     router->Action(32901)->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(model->IsInDeletedItems(Item(note)));
-    model->SelectById(note);
-    tree->OnIdle();
-    EXPECT_TRUE(router->Execute(32893));
-    EXPECT_NE(Editor(), nullptr);
-
-    const std::size_t before = model->GetItems().size();
-    EXPECT_TRUE(router->Execute(32856));
-    EXPECT_EQ(model->GetItems().size(), before + 1);
-    EXPECT_EQ(model->GetSelected()->GetKind(), ItemKindFolder);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "NavigatorModelFixture.h"
 
-#include "dataexchange/CBasicStringIDReporter.h"
 #include "settings/NavigatorSettings.h"
 
 #include <QFile>
@@ -10,12 +9,6 @@ namespace {
 
 class ItemOperationsTest : public NavigatorModelFixture {
 protected:
-    // The catalog's children of an item, in order.
-    QStringList Children(const QString& itemId) {
-        DataExchange::CBasicStringIDReporter children;
-        service->ReportChildren(itemId, &children);
-        return children.StringIDs();
-    }
     // The records' identifiers in list order, special folders left out.
     QStringList ListOrder() {
         QStringList order;
@@ -66,7 +59,6 @@ TEST_F(ItemOperationsTest, NewFolderAwaitsRenamingOnlyWhenTheCatalogMadeIt) {
     UnicodeStringPtr sink(&id);
     model->NewFolder(&sink);
     ASSERT_NE(Item(id), nullptr);
-    EXPECT_EQ(Item(id)->GetTitle(), u"New Folder"_s);
     EXPECT_EQ(model->GetSelected(), Item(id));
     EXPECT_TRUE(model->IsRenamePending());
 

@@ -1,6 +1,5 @@
 #include "NavigatorModelFixture.h"
 
-#include "dataexchange/CBasicStringIDReporter.h"
 #include "libs/toolwell/IItemLink.h"
 #include "settings/NavigatorSettings.h"
 
@@ -34,11 +33,6 @@ protected:
                 placement.append(record->GetItemId() + u'<' + record->GetParent()->GetItemId());
         }
         return placement;
-    }
-    QStringList Children(const QString& itemId) {
-        DataExchange::CBasicStringIDReporter children;
-        service->ReportChildren(itemId, &children);
-        return children.StringIDs();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "NavigatorModelFixture.h"
 
+#include "dataexchange/CBasicStringIDReporter.h"
 #include "dataexchange/WProperties.h"
 #include "libs/toolwell/Formats.h"
 
@@ -67,4 +68,10 @@ QString NavigatorModelFixture::CatalogValue(const QString& itemId, const QString
     QString value;
     UnicodeStringPtr sink(&value);
     return set->GetProperty(name, &sink) == S_OK ? value : QString();
+}
+
+QStringList NavigatorModelFixture::Children(const QString& itemId) {
+    DataExchange::CBasicStringIDReporter children;
+    service->ReportChildren(itemId, &children);
+    return children.StringIDs();
 }

@@ -39,6 +39,8 @@ protected:
     }
     // One property of a catalog item; null when the item does not have it.
     QString CatalogValue(const QString& itemId, const QString& name);
+    // The catalog's children of an item, in order.
+    QStringList Children(const QString& itemId);
     // Where the store keeps a file of an item.
     QString ItemFile(const QString& itemId, const QString& name = u"note.htm"_s) const {
         return AppDataFolder() + u"/Catalog/"_s + itemId + u'/' + name;

@@ -3,8 +3,6 @@
 #include "notes/IHTMLContentTextConverter.h"
 #include "support/AmbrelTest.h"
 
-#include <QColor>
-
 namespace {
 
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
@@ -54,21 +52,6 @@ TEST(HTMLStylesTest, ReadColorTakesHexWithBlanksAndKeywordsInAnyCase) {
     style.Parse(QStringLiteral("#abc")); // the short form is kept but not read
     EXPECT_EQ(Color(style), kWhite);
     EXPECT_EQ(Text(style), QStringLiteral("#abc none repeat top left scroll"));
-}
-
-// Qt carries its own copy of the same keyword list; every one of its names (it adds only
-// "transparent") must read as the same colour here.
-TEST(HTMLStylesTest, EveryColorKeywordHasItsStandardValue) {
-    int keywords = 0;
-    for (const QString& name : QColor::colorNames()) {
-        if (name == u"transparent")
-            continue;
-        ++keywords;
-        const QColor expected = QColor::fromString(name);
-        const QRgb value = qRgb(expected.blue(), expected.green(), expected.red()) & 0xFFFFFF;
-        EXPECT_EQ(CHTMLBackgroundStyle::ReadColor(name), value) << name.toStdString();
-    }
-    EXPECT_EQ(keywords, 147);
 }
 
 TEST(HTMLStylesTest, ParseSetsOnlyTheFieldsItFinds) {

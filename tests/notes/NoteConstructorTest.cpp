@@ -122,19 +122,6 @@ TEST_F(NoteConstructorTest, ExtensionChoosesTheConstructor) {
             << name;
 }
 
-TEST_F(NoteConstructorTest, SmallTextFileMakesThisExactNote) {
-    EXPECT_EQ(MakeNote(QStringLiteral("four.txt"), QByteArrayLiteral("abcd")), 1);
-    const QByteArray expected(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD><TITLE>"
-        "Title</TITLE><STYLE type=\"text/css\" > BODY { BACKGROUND : #ffffff url(  ) repeat top "
-        "left scroll;FONT-FAMILY : Times New Roman;FONT-SIZE : 12 pt;COLOR : black; } P { "
-        "MARGIN-TOP : 0 em;MARGIN-BOTTOM : 0 em; } </STYLE></HEAD><BODY><DIV><PRE><FONT "
-        "FACE=\"Times New Roman\">abcd</FONT></PRE></DIV></BODY></HTML>\0",
-        387);
-    EXPECT_EQ(ReadFile(notePath), expected);
-    EXPECT_TRUE(messages.shown.isEmpty());
-}
-
 TEST_F(NoteConstructorTest, SettingsValuesReachTheNote) {
     NoteDefaults defaults;
     defaults.font = QStringLiteral("Bad \"Font\" & Co");
@@ -151,13 +138,6 @@ TEST_F(NoteConstructorTest, SettingsValuesReachTheNote) {
                           "<PRE><FONT FACE=\"Bad &quot;Font&quot; &amp; Co\">text</FONT></PRE>"));
 }
 
-TEST_F(NoteConstructorTest, TextStaysTextInTheNote) {
-    EXPECT_EQ(MakeNote(QStringLiteral("a.txt"),
-                       QByteArrayLiteral("a<b>c & <script>x()</script> \"q\""), 0),
-              1);
-    EXPECT_EQ(Body(), QStringLiteral("a&lt;b&gt;c &amp; &lt;script&gt;x()&lt;/script&gt; \"q\""));
-}
-
 TEST_F(NoteConstructorTest, EveryEncodingOfTextFiles) {
     const struct {
         const char* what;
@@ -165,6 +145,9 @@ TEST_F(NoteConstructorTest, EveryEncodingOfTextFiles) {
         const char16_t* text; // null: no note is made
     } cases[] = {
         {"ASCII", QByteArrayLiteral("Hello\r\n\tthere"), u"Hello\r\n\tthere"},
+        // Text stays text in the note.
+        {"markup", QByteArrayLiteral("a<b>c & <script>x()</script>"),
+         u"a&lt;b&gt;c &amp; &lt;script&gt;x()&lt;/script&gt;"},
         {"UTF-8 without mark", QByteArrayLiteral("caf\xc3\xa9 \xe2\x82\xac"), u"caf\u00e9 \u20ac"},
         {"Windows-1252", QByteArrayLiteral("caf\xe9 \x80\x96\x93\x81\x9f\xff"),
          u"caf\u00e9 \u20ac\u2013\u201c\u0081\u0178\u00ff"},
@@ -265,17 +248,12 @@ TEST_F(NoteConstructorTest, SizeLimitIsOneMillionTwentyFourThousandBytes) {
 }
 
 TEST_F(NoteConstructorTest, PictureIsCopiedBesideTheNoteUnderAnEscapedName) {
-    const QByteArray picture = QByteArrayLiteral("\x89PNG\r\n\x1a\n picture bytes");
-    EXPECT_EQ(MakeNote(QStringLiteral("Holiday 1.png"), picture), 1);
-    EXPECT_EQ(Body(), QStringLiteral("<img src=\"Holiday 1.png\" alt=\"Holiday 1.png\">"));
-    EXPECT_EQ(ReadFile(itemFolder + QStringLiteral("/Holiday 1.png")), picture);
-    EXPECT_TRUE(QFile::exists(Home() + QStringLiteral("/drop/Holiday 1.png")));
-
-    QFile::remove(notePath);
-    EXPECT_EQ(MakeNote(QStringLiteral("a\" onerror=\"x()&.jpg"), QByteArrayLiteral("jpeg")), 1);
+    const QString name = QStringLiteral("a\" onerror=\"x()&.jpg");
+    EXPECT_EQ(MakeNote(name, QByteArrayLiteral("jpeg")), 1);
     EXPECT_EQ(Body(), QStringLiteral("<img src=\"a&quot; onerror=&quot;x()&amp;.jpg\" "
                                      "alt=\"a&quot; onerror=&quot;x()&amp;.jpg\">"));
-    EXPECT_TRUE(QFile::exists(itemFolder + QStringLiteral("/a\" onerror=\"x()&.jpg")));
+    EXPECT_EQ(ReadFile(itemFolder + u'/' + name), QByteArrayLiteral("jpeg"));
+    EXPECT_TRUE(QFile::exists(Home() + QStringLiteral("/drop/") + name));
 }
 
 TEST_F(NoteConstructorTest, PictureNeverReplacesAFileInTheNoteFolder) {

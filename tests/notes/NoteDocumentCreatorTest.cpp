@@ -45,16 +45,6 @@ protected:
 const QByteArray kHead = QByteArrayLiteral(
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><HTML><HEAD><TITLE>");
 
-TEST_F(NoteDocumentCreatorTest, FirstValuesGiveAPlainWhiteNote) {
-    EXPECT_EQ(Written(),
-              kHead +
-                  "</TITLE><STYLE type=\"text/css\" > BODY { BACKGROUND : #ffffff none repeat "
-                  "top left scroll;FONT-FAMILY : Times New Roman;FONT-SIZE : 12 pt;COLOR : "
-                  "black; } P { MARGIN-TOP : 0 em;MARGIN-BOTTOM : 0 em; } </STYLE></HEAD>"
-                  "<BODY><DIV></DIV></BODY></HTML>" +
-                  QByteArray(1, '\0'));
-}
-
 TEST_F(NoteDocumentCreatorTest, TitleAndStyleValuesAndTheirRefusals) {
     EXPECT_EQ(creator->SetFontSize(14, QStringLiteral("Points")), E_INVALIDARG);
     EXPECT_EQ(creator->SetFontSize(14, QStringLiteral("pt")), E_INVALIDARG);

@@ -113,34 +113,16 @@ TEST_F(SearchIndexTest, WhateverIsTypedIsReadAsWords) {
     QString many;
     for (int i = 0; i < 500; ++i)
         many += u"jumps "_s;
-    struct Case {
-        QString query;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {u"\""_s, {}},
-        {u"\"\"\"\""_s, {}},
-        {u"*"_s, {}},
-        {u"("_s, {}},
-        {u"-"_s, {}},
-        {u"jumps\""_s, {fable}},
-        {u"\"jumps"_s, {fable}},
-        {u"(jumps"_s, {fable}},
-        {u"-jumps"_s, {fable}},
-        {u"jumps*"_s, {fable}},
-        {u"^jumps"_s, {fable}},
-        {u"jumps AND"_s, {fable}},
-        {u"NOT jumps"_s, {fable}},
-        {u"NEAR(jumps dog)"_s, {fable}},
-        {u"jumps OR nothing"_s, {}},
-        {u"fables:jumps"_s, {fable}},
-        {u"{title}: fables"_s, {}},
-        {u"jumps\u0000'; DROP TABLE items; --"_s, {}},
-        {many, {fable}},
-        {QString(100000, u'j'), {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Ids(c.query), c.expected) << c.query.left(40).toStdString();
+    // Index syntax is read as words or blanks: alone, or as a word the notes lack, it finds
+    // nothing.
+    for (const QString& query :
+         {u"\""_s, u"\"\"\"\""_s, u"*"_s, u"("_s, u"-"_s, u"jumps OR nothing"_s,
+          u"{title}: fables"_s, u"jumps\u0000'; DROP TABLE items; --"_s, QString(100000, u'j')})
+        EXPECT_EQ(Ids(query), QStringList()) << query.left(40).toStdString();
+    for (const QString& query :
+         {u"jumps\""_s, u"\"jumps"_s, u"(jumps"_s, u"-jumps"_s, u"jumps*"_s, u"^jumps"_s,
+          u"jumps AND"_s, u"NOT jumps"_s, u"NEAR(jumps dog)"_s, u"fables:jumps"_s, many})
+        EXPECT_EQ(Ids(query), QStringList{fable}) << query.left(40).toStdString();
     // A pasted page keeps its first words: the index's time grows with every word asked for.
     EXPECT_EQ(SearchQuery(many).Expression().count(u"jumps"_s), SearchQuery::kMaxWords);
 }
