@@ -13,15 +13,15 @@
 class BlogServer final : public QObject {
 public:
     struct Answer {
-        QByteArray body;
+        QByteArray body{};
         int status = 200;
-        QByteArray location;      // sent as Location with a redirect status
+        QByteArray location{};    // sent as Location with a redirect status
         bool silent = false;      // never answers
         qint64 streamedBytes = 0; // an endless-looking body of this many bytes instead
     };
     struct Request {
         QByteArray path;
-        QByteArray body;
+        QByteArray body{};
     };
 
     BlogServer() {
