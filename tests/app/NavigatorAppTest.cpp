@@ -270,9 +270,11 @@ TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntil
         EXPECT_TRUE(PassUntil(app, [&] { return box.shown.size() == 2; }));
         FinishCatalogWrite();
     }
-    // That the files stay whole and each is told once is pinned at length by the reliability
-    // suite; here, that both saves are tried again.
+    // How each file is told of is pinned at length by the reliability suite; here, that the
+    // failed saves leave the files whole and nothing beside them, and are tried again.
     EXPECT_EQ(Read(u"Catalog/catalog.xml"_s), catalog);
+    EXPECT_EQ(Read(u"NavSettings.dat"_s), settings);
+    EXPECT_EQ(QDir(AppDataFolder()).entryList(QDir::Files), QStringList{u"NavSettings.dat"_s});
     ASSERT_EQ(box.shown.size(), 2) << "one message for each file";
     EXPECT_TRUE(NavigatorSettings::Instance()->IsDirty()) << "the settings change was dropped";
 
