@@ -98,17 +98,12 @@ TEST_F(CommandTableTest, EveryCommandReachesItsOwnerOrIsDisabled) {
         {32828, folder, {}},
         // Help topics and the user guide need an installed guide, which the tests have not.
         {32776, u"root"_s, {}},
-        {32862, u"root"_s, {}},
         // Without a default blog account the user is told so (the navigator then opens the
         // Blogging settings); a document is never posted.
         {32923, note, {u"box Quillmark Ambrel"_s}},
         {32923, pdf, {}},
-        // Owners still to come: updates, message archive; and "Save As MS Word", which nothing
-        // handles.
-        {32924, u"root"_s, {}},
-        {32851, u"root"_s, {}},
+        // "Save As MS Word", which nothing handles.
         {32898, pdf, {}},
-        {32800, u"root"_s, {}},
     };
     for (const Row& row : rows) {
         model->SelectById(row.selected);

@@ -4,6 +4,7 @@
 #include "dataexchange/WProperties.h"
 #include "libs/toolwell/CHarborUtils.h"
 #include "navigator/WNavDS.h"
+#include "navigator/WNavigatorTree.h"
 #include "settings/NavigatorSettings.h"
 #include "support/AmbrelTest.h"
 #include "support/FakeHarborUtils.h"
@@ -11,6 +12,7 @@
 #include "support/FileWatch.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingProcessLauncher.h"
+#include "ui/WMainFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,21 +110,6 @@ TEST_F(NavigatorAppTest, TheWindowStartsAtItsStoredPlaceOrTheDefaultOneAndKeepsI
     }
 }
 
-TEST_F(NavigatorAppTest, AWindowMovedBackOntoTheScreenIsStoredOnceTheUserMovesIt) {
-    NavigatorSettings::Instance()->SetApplicationPosition({750, 100, 1030, 750});
-    NavigatorSettings::Instance()->Save();
-    ResetSingletons();
-    CNavigatorApp app({u"ambrel-navigator"_s});
-    ASSERT_TRUE(app.InitInstance());
-    app.OnIdle(0);
-    NavigatorSettings* settings = NavigatorSettings::Instance();
-    EXPECT_EQ(settings->GetApplicationPosition(), (WindowRect{750, 100, 1030, 750}));
-    app.MainWindow()->move(100, 50);
-    EXPECT_EQ(settings->GetApplicationPosition(), (WindowRect{100, 50, 380, 700}));
-    delete app.MainWindow();
-    app.ExitInstance();
-}
-
 TEST(WindowPlacementTest, AWindowKeepsItsSizeAndItsPlaceWhileItsTitleBarCanBeReached) {
     const QRect wide(0, 0, 1920, 1080);
     const QRect right(1920, 0, 1280, 720);
@@ -201,7 +188,7 @@ TEST_F(NavigatorAppTest, AFreshStartMakesTheCatalogAndABrokenOneIsLeftAlone) {
     EXPECT_EQ(Read(u"Catalog/catalog.xml"_s), broken);
 }
 
-TEST_F(NavigatorAppTest, TheIdlePassWritesTheCatalogOnlyAfterItChanged) {
+TEST_F(NavigatorAppTest, TheStartedWindowShowsTheNotebookAndWritesTheCatalogOnlyAfterItChanged) {
     const QString folder = u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s;
     const QString note = u"7C9E6679-7425-40DE-944B-E07FC1F90AE7"_s;
     for (const char* open : {"false", "true"}) {
@@ -224,6 +211,17 @@ TEST_F(NavigatorAppTest, TheIdlePassWritesTheCatalogOnlyAfterItChanged) {
         FinishCatalogWrite();
         EXPECT_EQ(start.Untouched(), QByteArray(open) == "false")
             << "closing an item recorded open is the only change a start makes";
+        WNavigatorTree* tree = app.MainWindow()->Tree();
+        QApplication::processEvents();
+        EXPECT_TRUE(tree->isVisible()) << "the tree's place shows something else";
+        for (const QString& id : {folder, note}) {
+            QTreeWidgetItem* item = tree->ItemOf(id);
+            ASSERT_NE(item, nullptr) << id.toStdString();
+            const QRect row = tree->visualItemRect(item);
+            ASSERT_FALSE(row.isEmpty());
+            EXPECT_LE(row.bottom(), tree->viewport()->height()) << "the row is out of sight";
+        }
+        EXPECT_EQ(tree->ItemOf(note)->text(0), u"Old"_s);
 
         const FileWatch select(catalog);
         WNavDS::Instance()->SelectById(note);
@@ -257,8 +255,6 @@ TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntil
     ASSERT_FALSE(catalog.isEmpty());
     ASSERT_FALSE(settings.isEmpty());
     WNavDS* navigator = WNavDS::Instance();
-    const QString catalogPath = AppDataFolder() + u"/Catalog/catalog.xml"_s;
-    const QString settingsPath = AppDataFolder() + u"/NavSettings.dat"_s;
 
     // Both files change at every pass, and every save fails.
     const auto changeAndPass = [&](int round) {
@@ -274,14 +270,12 @@ TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntil
         EXPECT_TRUE(PassUntil(app, [&] { return box.shown.size() == 2; }));
         FinishCatalogWrite();
     }
+    // How each file is told of is pinned at length by the reliability suite; here, that the
+    // failed saves leave the files whole and nothing beside them, and are tried again.
     EXPECT_EQ(Read(u"Catalog/catalog.xml"_s), catalog);
     EXPECT_EQ(Read(u"NavSettings.dat"_s), settings);
     EXPECT_EQ(QDir(AppDataFolder()).entryList(QDir::Files), QStringList{u"NavSettings.dat"_s});
     ASSERT_EQ(box.shown.size(), 2) << "one message for each file";
-    EXPECT_NE(box.shown[0].text.contains(catalogPath), box.shown[1].text.contains(catalogPath));
-    EXPECT_NE(box.shown[0].text.contains(settingsPath), box.shown[1].text.contains(settingsPath));
-    for (const auto& shown : box.shown)
-        EXPECT_TRUE(shown.text.contains(u"File too large"_s)) << shown.text.toStdString();
     EXPECT_TRUE(NavigatorSettings::Instance()->IsDirty()) << "the settings change was dropped";
 
     // With room again, a later pass writes both without a new change.

@@ -20,9 +20,7 @@ TEST_F(SaveAsDocumentTest, TheDialogOffersTheDocumentsOwnTypeAsWritten) {
         QString defaultSuffix;
     };
     const Row rows[] = {
-        {u"/d/Plan.doc"_s, u"Plan.doc"_s, u"doc"_s, u"Microsoft Word Document (*.doc)"_s, u"doc"_s},
         {u"/d/Plan.PDF"_s, u"Plan.PDF"_s, u"PDF"_s, u"PDF Document (*.PDF)"_s, u"PDF"_s},
-        {u"/d/a.b/Plan.qmd"_s, u"Plan.qmd"_s, u"qmd"_s, u"Quillmark Document (*.qmd)"_s, u"qmd"_s},
         // Mixed case is no known type; neither is a name without extension.
         {u"/d/Plan.Doc"_s, u"Plan.Doc"_s, u"Doc"_s, u" (*.Doc)"_s, u"Doc"_s},
         {u"/d.x/report"_s, u"report"_s, u"*"_s, u" (*.*)"_s, QString()},

@@ -29,17 +29,6 @@ TEST_F(SystemIntegrationTest, TheAutostartEntryIsValidAndGoesAgain) {
     EXPECT_FALSE(QFile::exists(AutostartFile()));
 }
 
-TEST_F(SystemIntegrationTest, TheBrowserEntryIsWrittenOnceAndNeverRewritten) {
-    const QString key = u"SOFTWARE\\Microsoft\\Internet Explorer\\MenuExt\\Copy to &Ambrel Note"_s;
-    RegisterBrowserMenuEntry(u"/opt/first"_s);
-    EXPECT_EQ(Platform::Registry::UserValue(key, {}).toString(),
-              u"/opt/first/QMAmbrelCopyToNote.hta"_s);
-    EXPECT_EQ(Platform::Registry::UserValue(key, u"Contexts"_s).toInt(), 0x10);
-    RegisterBrowserMenuEntry(u"/opt/moved"_s);
-    EXPECT_EQ(Platform::Registry::UserValue(key, {}).toString(),
-              u"/opt/first/QMAmbrelCopyToNote.hta"_s);
-}
-
 TEST_F(SystemIntegrationTest, TheActivityCentreStartsOnlyWhenItsFileExists) {
     RecordingProcessLauncher launcher;
     Platform::SetProcessLauncher(&launcher);

@@ -13,36 +13,15 @@
 class BlogServer final : public QObject {
 public:
     struct Answer {
-        QByteArray body;
+        QByteArray body{};
         int status = 200;
-        QByteArray location;      // sent as Location with a redirect status
+        QByteArray location{};    // sent as Location with a redirect status
         bool silent = false;      // never answers
         qint64 streamedBytes = 0; // an endless-looking body of this many bytes instead
     };
-    static Answer Body(const QByteArray& body) {
-        Answer answer;
-        answer.body = body;
-        return answer;
-    }
-    static Answer Silent() {
-        Answer answer;
-        answer.silent = true;
-        return answer;
-    }
-    static Answer Streamed(qint64 bytes) {
-        Answer answer;
-        answer.streamedBytes = bytes;
-        return answer;
-    }
-    static Answer Redirect(const QByteArray& location) {
-        Answer answer;
-        answer.status = 307;
-        answer.location = location;
-        return answer;
-    }
     struct Request {
         QByteArray path;
-        QByteArray body;
+        QByteArray body{};
     };
 
     BlogServer() {

@@ -12,13 +12,6 @@ class FakeNotificationService final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
-    struct Shown {
-        QString appName;
-        QString icon;
-        QString summary;
-        QString body;
-    };
-
     FakeNotificationService()
         : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kName)) {
         registered = m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
@@ -32,13 +25,13 @@ public:
     }
 
     bool registered = false;
-    QList<Shown> shown;
+    QStringList shown; // the bodies
     int capabilityQuestions = 0;
 
 public Q_SLOTS:
-    uint Notify(const QString& appName, uint, const QString& icon, const QString& summary,
-                const QString& body, const QStringList&, const QVariantMap&, int) {
-        shown.append({appName, icon, summary, body});
+    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body,
+                const QStringList&, const QVariantMap&, int) {
+        shown.append(body);
         return uint(shown.size());
     }
     QStringList GetCapabilities() {

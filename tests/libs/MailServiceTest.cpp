@@ -6,7 +6,7 @@ namespace {
 
 using MailServiceTest = ServicesTest;
 
-TEST_F(MailServiceTest, MailProgramGetsEachValueAsOneArgument) {
+TEST_F(MailServiceTest, MailProgramGetsEachValueAsOneArgumentAndOnlyAFileIsSent) {
     const QString program = WriteScript(QStringLiteral("bin/xdg-email"));
     IMailService* mail = GetMailService();
     ASSERT_TRUE(mail->CanSendMail());
@@ -32,11 +32,9 @@ TEST_F(MailServiceTest, MailProgramGetsEachValueAsOneArgument) {
     EXPECT_EQ(friendly.mid(0, 2), (QStringList{utf8, QStringLiteral("--subject")}));
     EXPECT_TRUE(friendly[2].contains(QStringLiteral("Quillmark Ambrel")));
     EXPECT_EQ(friendly[3], QStringLiteral("--body"));
-}
 
-TEST_F(MailServiceTest, NothingIsSentWithoutAFileOrAMailProgram) {
-    WriteScript(QStringLiteral("bin/xdg-email"));
-    IMailService* mail = GetMailService();
+    // Nothing is sent without a file or a mail program.
+    launcher.starts.clear();
     const QString folder = Home() + QStringLiteral("/My Papers");
     QDir().mkpath(folder);
     for (const QString& path : {QString(), Home() + QStringLiteral("/gone.pdf"), folder}) {
@@ -45,7 +43,6 @@ TEST_F(MailServiceTest, NothingIsSentWithoutAFileOrAMailProgram) {
     }
     EXPECT_TRUE(launcher.starts.isEmpty());
 
-    const QString document = WriteFile(QStringLiteral("a.pdf"), "%PDF-1.4");
     qputenv("PATH", "");
     EXPECT_FALSE(mail->CanSendMail());
     EXPECT_EQ(mail->SendFileByMail(document, 1), E_FAIL);

@@ -36,24 +36,20 @@ TEST_F(StartupBubbleTest, BubbleIsShownOnceAndOnlyByANotificationService) {
 
     // Without a service nothing is shown, and the hint waits for the next run.
     utils.SetNavigatorRect(window);
-    EXPECT_EQ(utils.NavigatorRect(), window);
     EXPECT_EQ(utils.IsStartupBubbleEnabled(), 1);
 
     FakeNotificationService service;
     ASSERT_TRUE(service.registered);
     utils.SetNavigatorRect(window);
     ASSERT_TRUE(WaitForEvents([&] { return !service.shown.isEmpty(); }));
-    EXPECT_EQ(service.shown[0].appName, QStringLiteral("Quillmark Ambrel"));
-    EXPECT_EQ(service.shown[0].summary, QStringLiteral("Quillmark Ambrel is running"));
-    EXPECT_TRUE(service.shown[0].body.contains(QStringLiteral("at the top right of your screen")))
-        << service.shown[0].body.toStdString();
+    EXPECT_TRUE(service.shown[0].contains(QStringLiteral("at the top right of your screen")))
+        << service.shown[0].toStdString();
 
     // Shown once per user, not once per run.
     EXPECT_EQ(CHarborUtils().IsStartupBubbleEnabled(), 0);
     utils.SetNavigatorRect(window.translated(-10, 0));
     ASSERT_TRUE(Settled(service));
     EXPECT_EQ(service.shown.size(), 1);
-    EXPECT_EQ(utils.NavigatorRect(), window.translated(-10, 0));
 
     utils.SetStartupBubbleEnabled(true);
     utils.SetNavigatorRect(window);

@@ -29,49 +29,35 @@ protected:
     }
 };
 
-TEST_F(VisualStyleManagerTest, ChoiceIsAppliedStoredAndSurvivesANewManager) {
+TEST_F(VisualStyleManagerTest, ChoiceIsAppliedStoredAndSurvivesANewManagerUnknownOnesAreNot) {
     const QString other = OtherStyle();
     ASSERT_FALSE(other.isEmpty());
+    // An unknown stored style means Ambrel, which registering applies: Fusion in the product's
+    // palette.
+    Platform::Registry::SetUserValue(kKey, QStringLiteral("CurrentStyle"),
+                                     QStringLiteral("NoSuchStyle"));
     Lustre::CVisualStyleManager* manager = Start();
-    EXPECT_EQ(manager->CurrentStyle(), QStringLiteral("Ambrel")) << "the default";
+    EXPECT_EQ(manager->CurrentStyle(), QStringLiteral("Ambrel"));
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
+              Lustre::CVisualStyleManager::AmbrelPalette().color(QPalette::Highlight));
     QStringList changes;
     QObject::connect(manager, &Lustre::CVisualStyleManager::VisualStyleChanged,
                      [&changes](const QString& identifier) { changes.append(identifier); });
 
     EXPECT_EQ(manager->SetCurrentStyle(other, kKey), S_OK);
     EXPECT_EQ(QApplication::style()->name(), other.toLower());
-    EXPECT_EQ(Platform::Registry::UserValue(kKey, QStringLiteral("CurrentStyle")).toString(),
-              other);
-    EXPECT_EQ(changes, QStringList{other});
-    // Choosing the style in use again is no change.
+    // Choosing the style in use again is no change; an unknown one is refused.
     EXPECT_EQ(manager->SetCurrentStyle(other, kKey), S_OK);
-    EXPECT_EQ(changes, QStringList{other});
-
-    DeleteVisualStyleManager();
-    EXPECT_EQ(GetVisualStyleManager(), nullptr);
-    EXPECT_EQ(Start()->CurrentStyle(), other);
-}
-
-TEST_F(VisualStyleManagerTest, UnknownStylesAreRefusedAndAnUnknownStoredOneMeansAmbrel) {
-    const QString other = OtherStyle();
-    ASSERT_FALSE(other.isEmpty());
-    Platform::Registry::SetUserValue(kKey, QStringLiteral("CurrentStyle"), other);
-    Lustre::CVisualStyleManager* manager = Start();
-    ASSERT_EQ(manager->CurrentStyle(), other);
-
     EXPECT_EQ(manager->SetCurrentStyle(QStringLiteral("NoSuchStyle"), kKey), E_INVALIDARG);
+    EXPECT_EQ(changes, QStringList{other});
     EXPECT_EQ(manager->CurrentStyle(), other);
     EXPECT_EQ(Platform::Registry::UserValue(kKey, QStringLiteral("CurrentStyle")).toString(),
               other);
 
-    Platform::Registry::SetUserValue(kKey, QStringLiteral("CurrentStyle"),
-                                     QStringLiteral("NoSuchStyle"));
     DeleteVisualStyleManager();
-    EXPECT_EQ(Start()->CurrentStyle(), QStringLiteral("Ambrel"));
-    // Registering applied it: Fusion in the product's palette.
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
-    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
-              Lustre::CVisualStyleManager::AmbrelPalette().color(QPalette::Highlight));
+    EXPECT_EQ(GetVisualStyleManager(), nullptr);
+    EXPECT_EQ(Start()->CurrentStyle(), other);
 }
 
 } // namespace

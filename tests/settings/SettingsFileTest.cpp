@@ -112,18 +112,12 @@ TEST_F(SettingsFileTest, PositionIsPutBackOnTheVirtualScreen) {
     EXPECT_EQ(PositionAfterLoading(u""), WindowRect{});
 }
 
-TEST_F(SettingsFileTest, NumbersReadLikeTheCLibrary) {
-    WriteSettings(Utf16Le(u"defaultfontsize| +24pt|maxlinkeddocuments|99999999999|"));
-    ASSERT_TRUE(Settings()->Load());
-    EXPECT_EQ(Settings()->GetDefaultFontSize(), 24);
-    EXPECT_EQ(Settings()->GetMaxLinkedDocuments(), 2147483647);
-}
-
 TEST_F(SettingsFileTest, DamagedContentAndUnknownKeys) {
     // A byte-order mark becomes part of the first key, so that key is not recognised; text
-    // after a zero unit and an unterminated pair are ignored.
+    // after a zero unit and an unterminated pair are ignored; numbers read like the C library.
     QByteArray bytes = QByteArray("\xFF\xFE", 2) + Utf16Le(u"applicationposition|100,50,400,300|");
     bytes += Utf16Le(u"keepontop|TRUE|showframe|yes|zzunknown|1|defaultfont|Arial|"
+                     u"defaultfontsize| +24pt|maxlinkeddocuments|99999999999|"
                      u"defaultbackgroundcolor||");
     bytes += QByteArray("\0\0", 2) + Utf16Le(u"launchapponstart|true|");
     WriteSettings(bytes);
@@ -133,8 +127,8 @@ TEST_F(SettingsFileTest, DamagedContentAndUnknownKeys) {
     EXPECT_EQ(FileBytes(),
               Utf16Le(u"applicationposition|0,0,0,0|cleandeletedonclose|false|"
                       u"defaultbackgroundcolor||defaultbackgroundimage||"
-                      u"defaultfont|Arial|defaultfontsize|12|keepontop|true|lastselecteditemid||"
-                      u"launchapponstart|false|maxlinkeddocuments|100|showalltypes|true|"
+                      u"defaultfont|Arial|defaultfontsize|24|keepontop|true|lastselecteditemid||"
+                      u"launchapponstart|false|maxlinkeddocuments|2147483647|showalltypes|true|"
                       u"showdoc|false|showframe|false|showmessagecentre|true|shownotes|false|"
                       u"showopeneditemsonly|false|showpdf|false|showqmd|false|showtrayicon|true|"));
 }

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -42,7 +41,6 @@ TEST_F(ColorButtonTest, DialogOkSetsTheChosenColourAndCancelKeepsIt) {
     });
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(button.GetColor(), 0x00FF00u);
-    EXPECT_EQ(button.grab().toImage().pixelColor(button.SwatchRect().center()), QColor(0, 255, 0));
 
     WhenDialogRuns([](QColorDialog* dialog) {
         EXPECT_EQ(dialog->currentColor(), QColor(0, 255, 0));

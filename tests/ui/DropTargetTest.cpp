@@ -48,10 +48,11 @@ public:
     int ended = 0;
 };
 
+// The drop action each step of a drag was answered with; Qt::IgnoreAction where it was refused.
 struct DragOutcome {
-    bool entered;
-    bool over;
-    bool dropped;
+    Qt::DropAction entered;
+    Qt::DropAction over;
+    Qt::DropAction dropped;
 };
 
 class DropTargetTest : public NavigatorModelFixture {
@@ -76,18 +77,19 @@ protected:
     QString TempFolder() const { return Home() + u"/tmp"_s; }
 
     // Enters, hovers and drops at the point as a drag from another program does.
-    DragOutcome Drag(const QMimeData& data, const QPoint& at) {
+    DragOutcome Drag(const QMimeData& data, const QPoint& at,
+                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
         QWidget* viewport = tree->viewport();
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &enter);
         QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &move);
         QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &drop);
-        return {enter.isAccepted() && enter.dropAction() == Qt::CopyAction,
-                move.isAccepted() && move.dropAction() == Qt::CopyAction,
-                drop.isAccepted() && drop.dropAction() == Qt::CopyAction};
+        const auto answer = [](const QDropEvent& event) {
+            return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+        };
+        return {answer(enter), answer(move), answer(drop)};
     }
     DragOutcome DragFiles(const QStringList& paths) {
         QMimeData data;
@@ -151,9 +153,9 @@ TEST_F(DropTargetTest, DroppedFilesLandOnTheDropTargetAsNotesAndLinkedDocuments)
                  in + "a.txt\r\n" + in + "b.jpg\r\n" + in + "Q3%20r%C3%A9port%20%27x%27.PDF\r\n");
 
     const DragOutcome outcome = Drag(data, atFolder);
-    EXPECT_TRUE(outcome.entered);
-    EXPECT_TRUE(outcome.over);
-    EXPECT_TRUE(outcome.dropped);
+    EXPECT_EQ(outcome.entered, Qt::CopyAction);
+    EXPECT_EQ(outcome.over, Qt::CopyAction);
+    EXPECT_EQ(outcome.dropped, Qt::CopyAction);
     EXPECT_FALSE(tree->marked);
     EXPECT_EQ(tree->ended, 1);
 
@@ -186,7 +188,7 @@ TEST_F(DropTargetTest, ADroppedDocumentViewedBeforeStaysClosedUntilOpened) {
     model->CloseItem(document);
     ASSERT_EQ(launcher.starts.size(), 1);
 
-    EXPECT_TRUE(DragFiles({pdf}).dropped);
+    EXPECT_EQ(DragFiles({pdf}).dropped, Qt::CopyAction);
     ASSERT_EQ(InFolder(), QList{document});
     EXPECT_FALSE(document->IsOpen());
     EXPECT_EQ(CatalogValue(document->GetItemId(), u"open"_s), u"false"_s);
@@ -220,9 +222,9 @@ TEST_F(DropTargetTest, ADragWithAnyEntryThatCannotBeTakenIsRefusedWhole) {
         QMimeData data;
         data.setUrls(drag.urls);
         const DragOutcome outcome = Drag(data, atFolder);
-        EXPECT_FALSE(outcome.entered);
-        EXPECT_FALSE(outcome.over);
-        EXPECT_FALSE(outcome.dropped);
+        EXPECT_EQ(outcome.entered, Qt::IgnoreAction);
+        EXPECT_EQ(outcome.over, Qt::IgnoreAction);
+        EXPECT_EQ(outcome.dropped, Qt::IgnoreAction);
         EXPECT_EQ(model->GetItems().size(), records);
     }
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -233,29 +235,26 @@ TEST_F(DropTargetTest, AMissingFileAmongGoodOnesIsReportedOnceAndTheOthersAreTak
     const DragOutcome outcome =
         DragFiles({Home() + u"/in/gone.png"_s, text, Home() + u"/in/gone.pdf"_s});
 
-    EXPECT_TRUE(outcome.entered);
-    EXPECT_FALSE(outcome.dropped) << "not every file was taken";
+    EXPECT_EQ(outcome.entered, Qt::CopyAction);
+    EXPECT_EQ(outcome.dropped, Qt::IgnoreAction) << "not every file was taken";
     EXPECT_EQ(TitlesInFolder(), QStringList{u"a.txt"_s});
-    QStringList shown;
-    for (const auto& message : messages.shown)
-        shown.append(message.text);
-    const QString unreadable = u"Quillmark Ambrel was not able to open the file %1\n"
-                               u"The file may contain invalid characters."_s;
-    EXPECT_EQ(shown, (QStringList{unreadable.arg(u"gone.png"_s), unreadable.arg(u"gone.pdf"_s)}));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[0].text.contains(u"gone.png"_s));
+    EXPECT_TRUE(messages.shown[1].text.contains(u"gone.pdf"_s));
 }
 
 TEST_F(DropTargetTest, DroppedTextBecomesAnUnopenedNoteOnlyBelowTheSizeLimit) {
     QByteArray text(324159, 'x');
     text[80] = '\n';
-    EXPECT_TRUE(DragText(text).dropped);
+    EXPECT_EQ(DragText(text).dropped, Qt::CopyAction);
     ASSERT_EQ(TitlesInFolder(), QStringList{DefaultTitle()});
     EXPECT_EQ(CatalogValue(InFolder()[0]->GetItemId(), u"open"_s), u"false"_s);
     EXPECT_TRUE(NoteFile(InFolder()[0]).contains(text.sliced(81)));
     EXPECT_EQ(TempFiles(), QStringList()) << "the temporary file is left behind";
 
     const DragOutcome tooLong = DragText(text + 'x');
-    EXPECT_TRUE(tooLong.entered);
-    EXPECT_FALSE(tooLong.dropped);
+    EXPECT_EQ(tooLong.entered, Qt::CopyAction);
+    EXPECT_EQ(tooLong.dropped, Qt::IgnoreAction);
     EXPECT_EQ(InFolder().size(), 1);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(TempFiles(), QStringList());
@@ -275,7 +274,7 @@ TEST_F(DropTargetTest, DroppedTextLetsControlBytesAndBrokenEncodingThrough) {
     for (const auto& drop : drops) {
         SCOPED_TRACE(drop.body.toStdString());
         const qsizetype before = InFolder().size();
-        EXPECT_TRUE(DragText(drop.text).dropped);
+        EXPECT_EQ(DragText(drop.text).dropped, Qt::CopyAction);
         ASSERT_EQ(InFolder().size(), before + 1);
         const QString note = QString::fromUtf8(NoteFile(InFolder().last()));
         EXPECT_TRUE(note.contains(u"<PRE><FONT FACE=\"Times New Roman\">"_s + drop.body +
@@ -295,8 +294,8 @@ TEST_F(DropTargetTest, TheFirstOfferedFormatDecidesWhatIsDropped) {
     filesFirst.setUrls({QUrl::fromLocalFile(text)});
     filesFirst.setData(u"text/plain"_s, "words dragged from an editor");
 
-    EXPECT_TRUE(Drag(textFirst, atFolder).dropped);
-    EXPECT_TRUE(Drag(filesFirst, atFolder).dropped);
+    EXPECT_EQ(Drag(textFirst, atFolder).dropped, Qt::CopyAction);
+    EXPECT_EQ(Drag(filesFirst, atFolder).dropped, Qt::CopyAction);
     EXPECT_EQ(TitlesInFolder(), (QStringList{DefaultTitle(), u"a.txt"_s}));
     EXPECT_TRUE(NoteFile(InFolder()[0]).contains("words dragged from an editor"));
 }
@@ -335,28 +334,16 @@ TEST_F(DropTargetTest, ADropIsACopyOrALinkAndNeverAMove) {
         {Qt::LinkAction | Qt::MoveAction, Qt::LinkAction},
         {Qt::MoveAction, Qt::IgnoreAction},
     };
-    QWidget* viewport = tree->viewport();
     for (const auto& drag : cases) {
         SCOPED_TRACE(static_cast<int>(drag.offered));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(text)});
-        const std::size_t before = InFolder().size();
-        const bool taken = drag.answered != Qt::IgnoreAction;
-        QDragEnterEvent enter(atFolder, drag.offered, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &enter);
-        EXPECT_EQ(enter.isAccepted(), taken);
-        QDragMoveEvent move(atFolder, drag.offered, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &move);
-        EXPECT_EQ(move.isAccepted(), taken);
-        QDropEvent drop(atFolder, drag.offered, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &drop);
-        EXPECT_EQ(drop.isAccepted(), taken);
-        if (taken) {
-            EXPECT_EQ(enter.dropAction(), drag.answered);
-            EXPECT_EQ(move.dropAction(), drag.answered);
-            EXPECT_EQ(drop.dropAction(), drag.answered);
-        }
-        EXPECT_EQ(static_cast<std::size_t>(InFolder().size()), before + (taken ? 1 : 0));
+        const qsizetype before = InFolder().size();
+        const DragOutcome outcome = Drag(data, atFolder, drag.offered);
+        EXPECT_EQ(outcome.entered, drag.answered);
+        EXPECT_EQ(outcome.over, drag.answered);
+        EXPECT_EQ(outcome.dropped, drag.answered);
+        EXPECT_EQ(InFolder().size(), before + (drag.answered != Qt::IgnoreAction ? 1 : 0));
     }
 }
 

@@ -1,9 +1,7 @@
 #include "app/CCommandRouter.h"
-#include "app/CNavigatorApp.h"
 #include "common/StringTable.h"
 #include "libs/sheen/ThemedToolbar.h"
 #include "libs/toolwell/CHarborUtils.h"
-#include "navigator/WNavDS.h"
 #include "navigator/WNavigatorTree.h"
 #include "settings/NavigatorSettings.h"
 #include "support/AmbrelTest.h"
@@ -64,20 +62,34 @@ protected:
         return QRect(button->mapTo(frame.get(), QPoint()), button->size());
     }
 
-    // Opens the drop-down's menu as a click on its arrow would, and answers the command ids of
-    // its entries.
-    QList<int> MenuEntries(int commandId) {
-        QList<int> ids;
-        QMenu* menu = frame->DropDownMenu(commandId);
-        QTimer::singleShot(0, [&] {
-            for (QAction* action : menu->actions()) {
-                if (!action->isSeparator())
-                    ids.append(action->data().toInt());
+    // Clicks the button of a drop-down command as a user would; answers the menu that opened
+    // and the command ids of its entries.
+    std::pair<QMenu*, QList<int>> ClickDropDown(int commandId) {
+        QToolButton* button = nullptr;
+        for (auto* child : frame->MainToolbar()->findChildren<QToolButton*>()) {
+            if (child->defaultAction() && child->defaultAction()->data() == commandId)
+                button = child;
+        }
+        if (button == nullptr) {
+            ADD_FAILURE() << "no button " << commandId;
+            return {};
+        }
+        std::pair<QMenu*, QList<int>> shown{nullptr, {}};
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown.first = popup;
+                for (QAction* action : popup->actions()) {
+                    if (!action->isSeparator())
+                        shown.second.append(action->data().toInt());
+                }
+                popup->close();
             }
-            menu->close();
         });
-        menu->exec(frame->mapToGlobal(QPoint(10, 10)));
-        return ids;
+        closer.start(10);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.first != nullptr; }));
+        return shown;
     }
 
     FakeHarborUtils utils;
@@ -161,17 +173,6 @@ TEST_F(MainFrameTest, ButtonsAndMenuEntriesRunTheirCommandOnce) {
     QTest::mousePress(custom->widgetForAction(custom->ButtonAction(32833)), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(runs, (QList<int>{32824, 32794}));
-
-    // Keep on Top follows the setting whichever way it changes.
-    auto* keepOnTop =
-        qobject_cast<QToolButton*>(frame->MainToolbar()->widgetForAction(router->Action(32783)));
-    QTest::mouseClick(keepOnTop, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_TRUE(NavigatorSettings::Instance()->GetKeepOnTop());
-    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    NavigatorSettings::Instance()->SetKeepOnTop(false);
-    frame->OnIdleWork();
-    EXPECT_FALSE(keepOnTop->isChecked());
 }
 
 TEST_F(MainFrameTest, AScreenReadersPressIsAnsweredBeforeTheCommandRunsAndItsToggleRunsIt) {
@@ -197,20 +198,24 @@ TEST_F(MainFrameTest, AScreenReadersPressIsAnsweredBeforeTheCommandRunsAndItsTog
     accessible(keepOnTop)->doAction(QAccessibleActionInterface::toggleAction());
     ASSERT_TRUE(
         QTest::qWaitFor([] { return NavigatorSettings::Instance()->GetKeepOnTop(); }, 1000));
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     frame->OnIdleWork();
     EXPECT_TRUE(qobject_cast<QToolButton*>(keepOnTop)->isChecked());
-    accessible(keepOnTop)->doAction(QAccessibleActionInterface::toggleAction());
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return !NavigatorSettings::Instance()->GetKeepOnTop(); }, 1000));
+    // Keep on Top follows the setting whichever way it changes.
+    NavigatorSettings::Instance()->SetKeepOnTop(false);
+    frame->OnIdleWork();
+    EXPECT_FALSE(qobject_cast<QToolButton*>(keepOnTop)->isChecked());
 }
 
+// Without the user guide the help button opens its menu instead of the guide.
 TEST_F(MainFrameTest, TheHelpMenuOffersTheMessageCentreEntriesOnlyWithTheMessageCentre) {
     for (const bool available : {false, true}) {
         SCOPED_TRACE(available);
         utils.messageCentre = available;
         utils.messageCentreSize = QSize(100, 30);
         Show();
-        const QList<int> entries = MenuEntries(57670);
+        const auto [menu, entries] = ClickDropDown(57670);
+        EXPECT_EQ(menu, frame->DropDownMenu(57670));
         EXPECT_TRUE(entries.contains(32776));
         // No user guide lies beside the test program.
         EXPECT_FALSE(entries.contains(32862));
@@ -219,41 +224,13 @@ TEST_F(MainFrameTest, TheHelpMenuOffersTheMessageCentreEntriesOnlyWithTheMessage
     }
 }
 
-TEST_F(MainFrameTest, WithoutTheUserGuideTheHelpButtonOpensItsMenu) {
-    Show();
-    QToolButton* help = nullptr;
-    for (auto* button : frame->MainToolbar()->findChildren<QToolButton*>()) {
-        if (button->defaultAction() && button->defaultAction()->data() == 57670)
-            help = button;
-    }
-    ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->isEnabled());
-    QMenu* shown = nullptr;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            shown = popup;
-            popup->close();
-        }
-    });
-    closer.start(10);
-    QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(5, help->height() / 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown != nullptr; }));
-    EXPECT_EQ(shown, frame->DropDownMenu(57670));
-    CCommandRouter* router = frame->CommandRouter();
-    // No user guide lies beside the test program: only its entries are greyed.
-    EXPECT_FALSE(router->Action(32776)->isEnabled());
-    for (const int id : {32782, 32785})
-        EXPECT_TRUE(router->Action(id)->isEnabled()) << id;
-}
-
 TEST_F(MainFrameTest, TheMessageCentreSitsBelowTheDocumentToolbarCentredWhenNarrower) {
     utils.messageCentre = true;
     const struct {
         QSize centre;
         int frameWidth;
         int x;
-    } cases[] = {{{200, 40}, 400, 100}, {{500, 40}, 400, 0}, {{101, 30}, 301, 100}};
+    } cases[] = {{{101, 30}, 301, 100}, {{500, 40}, 400, 0}};
     for (const auto& [centre, frameWidth, x] : cases) {
         SCOPED_TRACE(frameWidth);
         utils.messageCentreSize = centre;
@@ -316,37 +293,6 @@ TEST_F(MainFrameTest, ATrayClickHidesTheWindowInFrontAndRaisesOneBehindAnother) 
     EXPECT_FALSE(frame->isVisible());
     frame->TrayIcon()->ToggleWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-}
-
-TEST_F(MainFrameTest, TheStartedWindowShowsTheNotebook) {
-    const QString folder = u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s;
-    const QString note = u"7C9E6679-7425-40DE-944B-E07FC1F90AE7"_s;
-    WriteFile(
-        u"data/Brindle/Quillmark Ambrel/Catalog/catalog.xml"_s,
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><archive><organization><root>"
-                       "<child uuidref=\"%1\"><child uuidref=\"%2\"/></child></root></organization>"
-                       "<items><folder uuid=\"%1\"><properties><type>folder</type><title>Recipes"
-                       "</title><expanded>true</expanded></properties></folder><note uuid=\"%2\">"
-                       "<properties><type>note</type><open>false</open><title>Lentil soup</title>"
-                       "</properties></note></items></archive>")
-            .arg(folder, note)
-            .toUtf8());
-    CNavigatorApp app({u"ambrel-navigator"_s});
-    ASSERT_TRUE(app.InitInstance());
-    app.OnIdle(0);
-    WNavigatorTree* tree = app.MainWindow()->Tree();
-    QApplication::processEvents();
-    EXPECT_TRUE(tree->isVisible()) << "the tree's place shows something else";
-    for (const QString& id : {folder, note}) {
-        QTreeWidgetItem* item = tree->ItemOf(id);
-        ASSERT_NE(item, nullptr) << id.toStdString();
-        const QRect row = tree->visualItemRect(item);
-        ASSERT_FALSE(row.isEmpty());
-        EXPECT_LE(row.bottom(), tree->viewport()->height()) << "the row is out of sight";
-    }
-    EXPECT_EQ(tree->ItemOf(note)->text(0), u"Lentil soup"_s);
-    delete app.MainWindow();
-    app.ExitInstance();
 }
 
 } // namespace
