@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -76,14 +78,18 @@ protected:
 
     QString TempFolder() const { return Home() + u"/tmp"_s; }
 
-    // Enters, hovers and drops at the point as a drag from another program does.
+    // Enters, hovers and drops at the point as a drag from another program does; what the
+    // user's other programs do meanwhile happens just before the drop.
     DragOutcome Drag(const QMimeData& data, const QPoint& at,
-                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
+                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                     const std::function<void()>& beforeDrop = {}) {
         QWidget* viewport = tree->viewport();
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &enter);
         QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &move);
+        if (beforeDrop)
+            beforeDrop();
         QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &drop);
         const auto answer = [](const QDropEvent& event) {
@@ -228,6 +234,25 @@ TEST_F(DropTargetTest, ADragWithAnyEntryThatCannotBeTakenIsRefusedWhole) {
         EXPECT_EQ(model->GetItems().size(), records);
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Only a regular file is taken: a pipe would keep a note's reader waiting for good, or be
+// linked as a document.
+TEST_F(DropTargetTest, AFileThatBecameAPipeDuringTheDragIsReportedNotTaken) {
+    const qsizetype records = model->GetItems().size();
+    for (const QString& name : {u"late.txt"_s, u"late.pdf"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = WriteFile(u"in/"_s + name, "minutes");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const DragOutcome outcome = Drag(data, atFolder, Qt::CopyAction, [&] {
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        });
+        EXPECT_EQ(outcome.dropped, Qt::IgnoreAction);
+        EXPECT_EQ(model->GetItems().size(), records);
+    }
+    EXPECT_EQ(messages.shown.size(), 2);
 }
 
 TEST_F(DropTargetTest, AMissingFileAmongGoodOnesIsReportedOnceAndTheOthersAreTaken) {
