@@ -42,6 +42,13 @@ public:
         call << name << QVariant::fromValue(properties);
         return bus.call(call, QDBus::BlockWithGui);
     }
+    // Posts without waiting and leaves before the broker has heard the message.
+    void PostAndLeave(const QString& name, const Props& properties) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kBroker, u"Post"_s);
+        call << name << QVariant::fromValue(properties);
+        bus.send(call);
+        Leave();
+    }
     // The connection closes once nothing holds it any more.
     void Leave() {
         const QString name = bus.name();
@@ -319,6 +326,16 @@ TEST_F(MessageDispatchTest, APeerIsHeardAboutAtMostSixtyFourWindows) {
     peer->Post(u"WindowShowNotification"_s, {{u"WindowShowCmdType"_s, u"WindowShowRestore"_s}});
     ASSERT_TRUE(WaitForEvents([&] { return !peer->heard.isEmpty(); }, 2000));
     EXPECT_EQ(peer->heard.first().second.value(u"handle"_s), u"64"_s);
+}
+
+// A window reported by a program that left before the report was heard is never recorded:
+// nothing would be heard of its end.
+TEST_F(MessageDispatchTest, AWindowOfAProgramThatHasLeftIsNotRecorded) {
+    peer->PostAndLeave(u"NoteOpenNotification"_s,
+                       {{u"itemid"_s, note}, {u"openwindowhandle"_s, u"41"_s}});
+    ASSERT_TRUE(WaitForEvents([&] { return manager.QueueLength() > 0; }, 2000));
+    manager.ProcessQueue();
+    EXPECT_EQ(WindowCount(WNavDS::Instance()->GetNoteToolService()), 0);
 }
 
 } // namespace
