@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QSettings>
 
 #include <ctime>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -157,13 +159,25 @@ TEST_F(QmBridgeTest, HandOverFoldersOlderThanADayGoAtTheNextStart) {
     const QString old = WriteFile(QStringLiteral("tmp/ambrel-qm-old/1/note.htm"), "a");
     const QString recent = WriteFile(QStringLiteral("tmp/ambrel-qm-new/note.htm"), "b");
     const QString other = WriteFile(QStringLiteral("tmp/other-old/note.htm"), "c");
+    // Another user's folder stays, however old; only root can make one here.
+    const QString theirs = TempFolder() + u"/ambrel-qm-theirs"_s;
+    ASSERT_TRUE(QDir().mkpath(theirs));
+    const bool another = ::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0;
+    if (!another) {
+        ASSERT_TRUE(QDir().rmdir(theirs));
+    }
+    QStringList aged{TempFolder() + u"/ambrel-qm-old"_s, TempFolder() + u"/other-old"_s};
+    QStringList kept{u"ambrel-qm-new"_s, u"other-old"_s};
+    if (another) {
+        aged.append(theirs);
+        kept.insert(1, u"ambrel-qm-theirs"_s);
+    }
     const time_t twoDaysAgo = ::time(nullptr) - 2 * 24 * 3600;
     const utimbuf times{twoDaysAgo, twoDaysAgo};
-    for (const QString& folder :
-         {TempFolder() + u"/ambrel-qm-old"_s, TempFolder() + u"/other-old"_s})
+    for (const QString& folder : aged)
         ASSERT_EQ(::utime(QFile::encodeName(folder).constData(), &times), 0);
     RemoveStaleHandOverFolders();
-    EXPECT_EQ(TempEntries(), (QStringList{u"ambrel-qm-new"_s, u"other-old"_s}));
+    EXPECT_EQ(TempEntries(), kept);
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_TRUE(QFileInfo::exists(recent) && QFileInfo::exists(other));
 }
