@@ -1,9 +1,14 @@
 #include "support/AmbrelTest.h"
+#include "support/FakeNavigatorBroker.h"
 #include "support/NavigatorProcess.h"
+#include "support/PrivateBus.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -81,3 +86,36 @@ TEST_F(StartupTest, ANavigatorThatDoesNotAnswerIsReportedNotReplaced) {
 }
 
 } // namespace
+
+// The start panel ends with its bus: nothing could steer or close it any more.
+TEST_F(StartupTest, AStartPanelEndsWhenItsBusEnds) {
+    PrivateBus bus;
+    if (bus.Address().isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to start a bus of its own";
+    FakeNavigatorBroker navigator(bus.Address());
+    ASSERT_TRUE(navigator.registered);
+    QProcess panel;
+    panel.setProcessEnvironment(bus.Environment(Home()));
+    panel.start(QStringLiteral(AMBREL_BUILD_DIR) + QStringLiteral("/src/AmbrelStartPanel"), {});
+    ASSERT_TRUE(panel.waitForStarted());
+    {
+        // The panel answers an activation from its event loop, past its start's blocking
+        // calls, which a bus ending under them would leave waiting for good.
+        const QDBusConnection probe =
+            QDBusConnection::connectToBus(bus.Address(), QStringLiteral("probe"));
+        const QString panelName = QStringLiteral("com.brindle.QuillmarkAmbrel.StartPanel");
+        const QDBusMessage activate = QDBusMessage::createMethodCall(
+            panelName, QStringLiteral("/StartPanel"), panelName, QStringLiteral("Activate"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return probe.call(activate, QDBus::Block, 1000).type() ==
+                       QDBusMessage::ReplyMessage;
+            },
+            15000));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
+    bus.Kill();
+    EXPECT_TRUE(panel.waitForFinished(10000));
+    if (panel.state() != QProcess::NotRunning)
+        panel.kill();
+}
