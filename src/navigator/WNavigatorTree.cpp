@@ -705,7 +705,7 @@ void WNavigatorTree::contextMenuEvent(QContextMenuEvent* event) {
     if (node == nullptr)
         return;
     if (std::unique_ptr<QMenu> menu = BuildMenu(ContextMenuFor(node->key)))
-        RunPopupMenu(std::move(menu), at);
+        RunPopupMenu(menu, at);
 }
 
 // ---- Painting -----------------------------------------------------------------------------

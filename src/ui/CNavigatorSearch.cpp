@@ -179,7 +179,7 @@ void CNavigatorSearch::ShowMenu(const QString& itemId, const QPoint& globalPos) 
     else
         menu->addSeparator();
     QAction* show = menu->addAction(QStringLiteral("Show in tree"));
-    QAction* chosen = RunPopupMenu(std::move(menu), globalPos);
+    QAction* chosen = RunPopupMenu(menu, globalPos);
     // Rename edits the title in place, in the tree; the command runs once the menu is gone.
     if (chosen == show || (chosen != nullptr && kRenameCommands.contains(chosen->data().toInt())))
         ShowInTree(itemId);

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-QAction* RunPopupMenu(std::unique_ptr<QMenu> menu, const QPoint& at) {
+QAction* RunPopupMenu(std::unique_ptr<QMenu>& menu, const QPoint& at) {
     const QPointer<QMenu> open = menu.get();
     QAction* chosen = menu->exec(at);
     if (!open) {
