@@ -38,14 +38,15 @@ protected:
         return QStringDecoder(QStringConverter::Utf16LE).decode(Read(u"NavSettings.dat"_s));
     }
 
-    // Runs idle passes as the event loop would, until `done` holds or five seconds passed.
-    static bool PassUntil(CNavigatorApp& app, const std::function<bool()>& done) {
+    // Runs idle passes as the event loop would, until `done` holds or the time is up.
+    static bool PassUntil(CNavigatorApp& app, const std::function<bool()>& done,
+                          int withinMs = 5000) {
         return QTest::qWaitFor(
             [&] {
                 app.OnIdle(0);
                 return done();
             },
-            5000);
+            withinMs);
     }
     // Waits for the catalog write that an idle pass began; writes what is still unsaved.
     static void FinishCatalogWrite() { GetDataStoreService()->Save(); }
@@ -229,14 +230,28 @@ TEST_F(NavigatorAppTest, TheStartedWindowShowsTheNotebookAndWritesTheCatalogOnly
         FinishCatalogWrite();
         EXPECT_TRUE(select.Untouched()) << "a selection is not a change";
 
-        ReleasePtr<DataExchange::IProperties> title(DataExchange::CreateProperties());
-        title->SetProperty(u"title"_s, u"Renamed"_s);
-        WNavDS::Instance()->UpdateItem(note, title.get(), false);
-        EXPECT_TRUE(PassUntil(app, [&] {
+        const auto rename = [&](const QString& to) {
+            ReleasePtr<DataExchange::IProperties> title(DataExchange::CreateProperties());
+            title->SetProperty(u"title"_s, to);
+            WNavDS::Instance()->UpdateItem(note, title.get(), false);
+        };
+        const auto written = [&](const QString& title) {
             return QString(QStringDecoder(QStringConverter::Utf16LE)
                                .decode(Read(u"Catalog/catalog.xml"_s)))
-                .contains(u"<title>Renamed</title>"_s);
-        })) << "the idle pass did not write the catalog";
+                .contains(u"<title>"_s + title + u"</title>"_s);
+        };
+        rename(u"Renamed"_s);
+        EXPECT_TRUE(PassUntil(app, [&] { return written(u"Renamed"_s); }))
+            << "the idle pass did not write the catalog";
+
+        // A change made while a write is under way goes with the next write, which starts as
+        // soon as this one ended: the file lags the model by less than two seconds.
+        rename(u"Renamed again"_s);
+        ASSERT_TRUE(PassUntil(app, [] { return GetDataStoreService()->IsSaving(); }));
+        rename(u"Renamed during the write"_s);
+        EXPECT_TRUE(PassUntil(
+            app, [&] { return written(u"Renamed during the write"_s); }, 1500))
+            << "the change made during the write waited";
         delete app.MainWindow();
         app.ExitInstance();
         ResetSingletons();
