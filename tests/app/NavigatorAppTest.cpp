@@ -252,6 +252,15 @@ TEST_F(NavigatorAppTest, TheStartedWindowShowsTheNotebookAndWritesTheCatalogOnly
         EXPECT_TRUE(PassUntil(
             app, [&] { return written(u"Renamed during the write"_s); }, 1500))
             << "the change made during the write waited";
+
+        // The settings name the selected item, so they wait for the catalog write under way.
+        const QByteArray settings = Read(u"NavSettings.dat"_s);
+        rename(u"Renamed once more"_s);
+        app.MainWindow()->move(app.MainWindow()->x() + 10, 40);
+        app.OnIdle(0);
+        ASSERT_TRUE(GetDataStoreService()->IsSaving());
+        EXPECT_EQ(Read(u"NavSettings.dat"_s), settings) << "the settings went first";
+        EXPECT_TRUE(PassUntil(app, [&] { return Read(u"NavSettings.dat"_s) != settings; }));
         delete app.MainWindow();
         app.ExitInstance();
         ResetSingletons();
