@@ -110,12 +110,18 @@ TEST_F(ItemOperationsTest,
     const QString t3 = Linked(u"/d/3.pdf"_s, 3000);
     const QString t2 = Linked(u"/d/2.pdf"_s, 2000);
     const QString binned = Linked(u"/d/0.pdf"_s, 1, true);
+    const QString joining = Add(u"document"_s, u"root"_s, {{u"dateaccessed"_s, Time(500)}});
     WNavDS* model = Load();
     model->EnforceLinkedLimit();
     EXPECT_EQ(Item(t1), nullptr);
     EXPECT_TRUE(CatalogValue(t1, u"type"_s).isNull());
     for (const QString& id : {t2, t3, binned})
         EXPECT_NE(Item(id), nullptr);
+
+    // A document another program links counts too: the oldest of all, it goes at once.
+    Update(joining, kLinked, false);
+    EXPECT_EQ(Item(joining), nullptr);
+    EXPECT_TRUE(CatalogValue(joining, u"type"_s).isNull());
 
     // A newly linked file is the most recent: it stays, and the oldest goes.
     model->LinkDocument(WriteFile(u"new.pdf"_s, "%PDF"), false);
