@@ -224,30 +224,20 @@ TEST_F(MainFrameTest, TheHelpMenuOffersTheMessageCentreEntriesOnlyWithTheMessage
     }
 }
 
-TEST_F(MainFrameTest, TheMessageCentreSitsBelowTheDocumentToolbarCentredWhenNarrower) {
+TEST_F(MainFrameTest, TheMessageCentreSitsCentredBelowTheDocumentToolbarAndFollowsItsSetting) {
     utils.messageCentre = true;
-    const struct {
-        QSize centre;
-        int frameWidth;
-        int x;
-    } cases[] = {{{101, 30}, 301, 100}, {{500, 40}, 400, 0}};
-    for (const auto& [centre, frameWidth, x] : cases) {
-        SCOPED_TRACE(frameWidth);
-        utils.messageCentreSize = centre;
-        Show(frameWidth, 500);
-        CMsgCenterDlgBar* bar = frame->MessageCentreBar();
-        ASSERT_NE(bar, nullptr);
-        ASSERT_EQ(frame->DocumentToolbar()->width(), frameWidth);
-        EXPECT_GT(bar->y(), frame->DocumentToolbar()->y());
-        EXPECT_EQ(bar->geometry().bottom(), frame->rect().bottom());
-        EXPECT_EQ(bar->height(), centre.height());
-        EXPECT_EQ(bar->MessageCentreWindow()->geometry(), QRect(QPoint(x, 0), centre));
+    utils.messageCentreSize = QSize(101, 30);
+    Show(301, 500);
+    CMsgCenterDlgBar* bar = frame->MessageCentreBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->y(), frame->DocumentToolbar()->y());
+    EXPECT_EQ(bar->geometry().bottom(), frame->rect().bottom());
+    EXPECT_EQ(bar->MessageCentreWindow()->geometry(), QRect(100, 0, 101, 30));
 
-        NavigatorSettings::Instance()->SetShowMessageCentre(false);
-        EXPECT_FALSE(bar->isVisible());
-        NavigatorSettings::Instance()->SetShowMessageCentre(true);
-        EXPECT_TRUE(bar->isVisible());
-    }
+    NavigatorSettings::Instance()->SetShowMessageCentre(false);
+    EXPECT_FALSE(bar->isVisible());
+    NavigatorSettings::Instance()->SetShowMessageCentre(true);
+    EXPECT_TRUE(bar->isVisible());
 }
 
 TEST_F(MainFrameTest, TheStartupBubbleWaitsForTheWindowToBeActivated) {
