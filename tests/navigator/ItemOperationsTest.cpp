@@ -53,17 +53,10 @@ TEST_F(ItemOperationsTest, NewNoteLandsBesideTheSelectionButNeverInDeletedItems)
     EXPECT_EQ(Item(top)->GetParent(), model->GetNotebook());
 }
 
-TEST_F(ItemOperationsTest, NewFolderAwaitsRenamingOnlyWhenTheCatalogMadeIt) {
+TEST_F(ItemOperationsTest, ANewItemTheCatalogDidNotMakeLeavesNoRecordAndNothingToRename) {
+    // The tree pins the rename of a folder that was made; here the catalog creates nothing:
+    // no record with an empty identifier, nothing to rename.
     WNavDS* model = Load();
-    QString id;
-    UnicodeStringPtr sink(&id);
-    model->NewFolder(&sink);
-    ASSERT_NE(Item(id), nullptr);
-    EXPECT_EQ(model->GetSelected(), Item(id));
-    EXPECT_TRUE(model->IsRenamePending());
-
-    // The catalog creates nothing: no record with an empty identifier, nothing to rename.
-    model->SetRenamePending(false);
     service->Suspend();
     const std::size_t count = model->GetItems().size();
     model->NewFolder(nullptr);
