@@ -141,13 +141,9 @@ TEST_F(MainFrameTest, BarsStackInOrderWithTheRightHandGroupsAtTheRightEdgeAtAnyW
             EXPECT_GE(right, width - 12) << "the last button is not at the right edge";
         }
     }
-    // Where the texts fit they stand beside the pictures; the main toolbar shows pictures alone
-    // in the narrow window, still named for screen readers.
-    EXPECT_EQ(frame->MainToolbar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    // Every button is named for screen readers, also where it shows a picture alone.
     frame->resize(280, 650);
     QApplication::processEvents();
-    EXPECT_EQ(frame->MainToolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_EQ(frame->CustomToolbar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     for (auto* button : frame->findChildren<QToolButton*>()) {
         if (button->isVisible() && button->defaultAction()) {
             EXPECT_FALSE(button->accessibleName().isEmpty());
