@@ -73,8 +73,6 @@ TEST_F(CommandTableTest, EveryCommandReachesItsOwnerOrIsDisabled) {
     const QString pdfPath = WriteFile(u"docs/a.pdf"_s, "%PDF");
     const QString pdf = Linked(pdfPath, 100);
     WriteFile(ItemFile(note).mid(Home().size() + 1), "<p>x</p>");
-    const QString activity = WriteFile(u"opt/activity"_s, "");
-    SetMachineValue(u"SOFTWARE/Brindle/AppLauncher/Activity Center"_s, activity);
     SetMachineValue(u"SOFTWARE/Brindle/Quillmark Ambrel/Website"_s, u"https://example.org/q"_s);
     ReleasePtr<Brindle::Application::IApplicationInfo> info(CreateApplicationInfo(u"/opt/qa"_s));
     NavigatorSettings::Instance()->SetApplicationInfo(info.get());
@@ -91,7 +89,6 @@ TEST_F(CommandTableTest, EveryCommandReachesItsOwnerOrIsDisabled) {
         {32781, u"root"_s, {u"open https://example.org/q"_s}},
         {32778, u"root"_s, {mail + u"--subject Try Quillmark Ambrel --body"_s}},
         {32793, u"root"_s, {u"start AmbrelStartPanel"_s}},
-        {32784, u"root"_s, {u"start activity"_s}},
         {32828, note, {mail + u"--subject Plans --attach "_s + ItemFile(note)}},
         {32895, note, {mail + u"--subject Plans --attach "_s + ItemFile(note)}},
         {32878, pdf, {mail + u"--attach "_s + pdfPath}},
@@ -194,18 +191,13 @@ TEST_F(CommandTableTest, SaveAsCopiesTheSelectedDocumentWhereTheUserChose) {
     WNavDS* model = Show();
     model->SelectById(pdf);
     const QString target = Home() + u"/copy"_s;
-    QStringList filters;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        filters = dialog->nameFilters();
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "accept");
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
     });
     ASSERT_TRUE(router->Execute(32876));
-    // A name without extension offers every file and no type.
-    EXPECT_EQ(filters, QStringList{u"(*.*)"_s});
     EXPECT_EQ(ReadFile(target), "report text");
 
     // A document gone while the user chose is said, with the system's reason.

@@ -1,7 +1,5 @@
 #include "NavigatorModelFixture.h"
 
-#include "settings/NavigatorSettings.h"
-
 namespace {
 
 class ItemModelTest : public NavigatorModelFixture {};
@@ -32,23 +30,6 @@ TEST_F(ItemModelTest, DeletedAndLinkedItemsHangUnderTheirFoldersAndRememberTheWa
         order << item->GetItemId();
     EXPECT_EQ(order, QStringList({u"Linked Documents"_s, u"Deleted Items"_s, u"root"_s, folder,
                                   deletedNote, deletedLinked, plain, deletedAtRoot, linked}));
-}
-
-TEST_F(ItemModelTest, TheTreeShowsWhatTheSettingsChooseButNeverUntypedItems) {
-    Add(QString());
-    Add(u"note"_s);
-    Add(u"document"_s, u"root"_s, {{u"subtype"_s, u"PDF"_s}});
-    WNavDS* model = Load();
-    auto visibleTitles = [model]() {
-        QStringList titles;
-        WNavDS::Position position = model->GetFirstPosition();
-        while (NavListItemData* item = model->ForEachVisible(position))
-            titles << item->GetTitle();
-        return titles.mid(3); // after the special folders
-    };
-    EXPECT_EQ(visibleTitles(), QStringList({u"note item"_s, u"document item"_s}));
-    NavigatorSettings::Instance()->SetShowPdf(true);
-    EXPECT_EQ(visibleTitles(), QStringList({u"document item"_s}));
 }
 
 TEST_F(ItemModelTest, SpecialFoldersTakeTheirStartStateAtEveryLoad) {

@@ -53,17 +53,10 @@ TEST_F(ItemOperationsTest, NewNoteLandsBesideTheSelectionButNeverInDeletedItems)
     EXPECT_EQ(Item(top)->GetParent(), model->GetNotebook());
 }
 
-TEST_F(ItemOperationsTest, NewFolderAwaitsRenamingOnlyWhenTheCatalogMadeIt) {
+TEST_F(ItemOperationsTest, ANewItemTheCatalogDidNotMakeLeavesNoRecordAndNothingToRename) {
+    // The tree pins the rename of a folder that was made; here the catalog creates nothing:
+    // no record with an empty identifier, nothing to rename.
     WNavDS* model = Load();
-    QString id;
-    UnicodeStringPtr sink(&id);
-    model->NewFolder(&sink);
-    ASSERT_NE(Item(id), nullptr);
-    EXPECT_EQ(model->GetSelected(), Item(id));
-    EXPECT_TRUE(model->IsRenamePending());
-
-    // The catalog creates nothing: no record with an empty identifier, nothing to rename.
-    model->SetRenamePending(false);
     service->Suspend();
     const std::size_t count = model->GetItems().size();
     model->NewFolder(nullptr);
@@ -110,12 +103,18 @@ TEST_F(ItemOperationsTest,
     const QString t3 = Linked(u"/d/3.pdf"_s, 3000);
     const QString t2 = Linked(u"/d/2.pdf"_s, 2000);
     const QString binned = Linked(u"/d/0.pdf"_s, 1, true);
+    const QString joining = Add(u"document"_s, u"root"_s, {{u"dateaccessed"_s, Time(500)}});
     WNavDS* model = Load();
     model->EnforceLinkedLimit();
     EXPECT_EQ(Item(t1), nullptr);
     EXPECT_TRUE(CatalogValue(t1, u"type"_s).isNull());
     for (const QString& id : {t2, t3, binned})
         EXPECT_NE(Item(id), nullptr);
+
+    // A document another program links counts too: the oldest of all, it goes at once.
+    Update(joining, kLinked, false);
+    EXPECT_EQ(Item(joining), nullptr);
+    EXPECT_TRUE(CatalogValue(joining, u"type"_s).isNull());
 
     // A newly linked file is the most recent: it stays, and the oldest goes.
     model->LinkDocument(WriteFile(u"new.pdf"_s, "%PDF"), false);

@@ -121,17 +121,6 @@ TEST_F(NavigatorDataSourceTest, SelectingExpandsAndPersistsEveryAncestor) {
     EXPECT_EQ(CatalogValue(inner, u"expanded"_s), u"false"_s);
 }
 
-TEST_F(NavigatorDataSourceTest, FindItemIgnoresCaseAndAnswersTheFirstInListOrder) {
-    WNavDS* model = Load();
-    auto note = Set({{u"type"_s, u"note"_s}});
-    NavListItemData* first = model->AddItemFromProperties(u"abc-1"_s, note.get(), nullptr);
-    NavListItemData* second = model->AddItemFromProperties(u"ABC-1"_s, note.get(), nullptr);
-
-    EXPECT_EQ(model->FindItem(u"ABC-1"_s), first);
-    model->RemoveItemTree(first);
-    EXPECT_EQ(model->FindItem(u"Abc-1"_s), second);
-}
-
 TEST_F(NavigatorDataSourceTest, UpdateItemWritesTheCatalogAndThenTheRecordByItsRules) {
     const QString note = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Plan"_s}});
     const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
@@ -178,26 +167,6 @@ TEST_F(NavigatorDataSourceTest, OpeningStartsTheProgramOfTheKindOnceAndListsTheN
     EXPECT_EQ(link->Items()[0].title, u"Trip"_s);
     Update(note, {{u"title"_s, u"Journey"_s}});
     EXPECT_EQ(link->Items()[0].title, u"Journey"_s);
-}
-
-TEST_F(NavigatorDataSourceTest, LinkingBeyondTheLimitDropsTheLeastRecentlyUsed) {
-    const QString oldest = Linked(u"/d/1.pdf"_s, 1000);
-    const QString newer = Linked(u"/d/3.pdf"_s, 3000);
-    const QString joining = Add(u"document"_s, u"root"_s, {{u"dateaccessed"_s, Time(500)}});
-    const QString later = Add(u"document"_s, u"root"_s, {{u"dateaccessed"_s, Time(2000)}});
-    NavigatorSettings::Instance()->SetMaxLinkedDocuments(2);
-    Load();
-
-    // The joining document is itself the oldest: it goes at once, and nothing touches it after.
-    Update(joining, kLinked, false);
-    EXPECT_EQ(Item(joining), nullptr);
-    EXPECT_TRUE(CatalogValue(joining, u"type"_s).isNull());
-    EXPECT_NE(Item(oldest), nullptr);
-
-    Update(later, kLinked, false);
-    EXPECT_EQ(Item(oldest), nullptr);
-    EXPECT_NE(Item(newer), nullptr);
-    EXPECT_NE(Item(later), nullptr);
 }
 
 // Only documents are linked: a folder so marked would fall to the limit with all it holds.

@@ -2,14 +2,10 @@
 
 #include "app/CNavigatorCommands.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 
 void NavigatorTreeFixture::SetUp() {
     NavigatorModelFixture::SetUp();
@@ -49,33 +45,6 @@ void NavigatorTreeFixture::Mouse(QEvent::Type type, const QPoint& at, Qt::MouseB
 void NavigatorTreeFixture::Key(int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(tree.get(), &press);
-}
-
-bool NavigatorTreeFixture::ContextMenuAt(const QPoint& at, QList<int>* ids, QList<bool>* enabled) {
-    bool shown = false;
-    // The menu runs a loop of its own: it is read and closed from inside that loop.
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        shown = true;
-        QList<QAction*> pending = menu->actions();
-        while (!pending.isEmpty()) {
-            QAction* action = pending.takeFirst();
-            if (action->menu() != nullptr) {
-                pending = action->menu()->actions() + pending;
-                continue;
-            }
-            ids->append(action->data().toInt());
-            enabled->append(action->isEnabled());
-        }
-        menu->close();
-    });
-    Press(at, Qt::RightButton);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &event);
-    QApplication::processEvents();
-    return shown;
 }
 
 QLineEdit* NavigatorTreeFixture::Editor() const {

@@ -6,7 +6,6 @@
 #include "navigator/WNavigatorTree.h"
 
 #include <QEvent>
-#include <QList>
 #include <QPoint>
 
 #include <memory>
@@ -37,9 +36,6 @@ protected:
     void Key(int key);
     // The in-place editor, while one is open.
     QLineEdit* Editor() const;
-    // Right-clicks at the point; answers whether a menu came up and the command ids of its
-    // entries (submenus included) with whether each was enabled.
-    bool ContextMenuAt(const QPoint& at, QList<int>* ids, QList<bool>* enabled);
 
     std::unique_ptr<CCommandRouter> router;
     std::unique_ptr<WNavigatorTree> tree;

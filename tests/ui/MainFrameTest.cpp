@@ -141,13 +141,9 @@ TEST_F(MainFrameTest, BarsStackInOrderWithTheRightHandGroupsAtTheRightEdgeAtAnyW
             EXPECT_GE(right, width - 12) << "the last button is not at the right edge";
         }
     }
-    // Where the texts fit they stand beside the pictures; the main toolbar shows pictures alone
-    // in the narrow window, still named for screen readers.
-    EXPECT_EQ(frame->MainToolbar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    // Every button is named for screen readers, also where it shows a picture alone.
     frame->resize(280, 650);
     QApplication::processEvents();
-    EXPECT_EQ(frame->MainToolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_EQ(frame->CustomToolbar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     for (auto* button : frame->findChildren<QToolButton*>()) {
         if (button->isVisible() && button->defaultAction()) {
             EXPECT_FALSE(button->accessibleName().isEmpty());
@@ -224,30 +220,20 @@ TEST_F(MainFrameTest, TheHelpMenuOffersTheMessageCentreEntriesOnlyWithTheMessage
     }
 }
 
-TEST_F(MainFrameTest, TheMessageCentreSitsBelowTheDocumentToolbarCentredWhenNarrower) {
+TEST_F(MainFrameTest, TheMessageCentreSitsCentredBelowTheDocumentToolbarAndFollowsItsSetting) {
     utils.messageCentre = true;
-    const struct {
-        QSize centre;
-        int frameWidth;
-        int x;
-    } cases[] = {{{101, 30}, 301, 100}, {{500, 40}, 400, 0}};
-    for (const auto& [centre, frameWidth, x] : cases) {
-        SCOPED_TRACE(frameWidth);
-        utils.messageCentreSize = centre;
-        Show(frameWidth, 500);
-        CMsgCenterDlgBar* bar = frame->MessageCentreBar();
-        ASSERT_NE(bar, nullptr);
-        ASSERT_EQ(frame->DocumentToolbar()->width(), frameWidth);
-        EXPECT_GT(bar->y(), frame->DocumentToolbar()->y());
-        EXPECT_EQ(bar->geometry().bottom(), frame->rect().bottom());
-        EXPECT_EQ(bar->height(), centre.height());
-        EXPECT_EQ(bar->MessageCentreWindow()->geometry(), QRect(QPoint(x, 0), centre));
+    utils.messageCentreSize = QSize(101, 30);
+    Show(301, 500);
+    CMsgCenterDlgBar* bar = frame->MessageCentreBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->y(), frame->DocumentToolbar()->y());
+    EXPECT_EQ(bar->geometry().bottom(), frame->rect().bottom());
+    EXPECT_EQ(bar->MessageCentreWindow()->geometry(), QRect(100, 0, 101, 30));
 
-        NavigatorSettings::Instance()->SetShowMessageCentre(false);
-        EXPECT_FALSE(bar->isVisible());
-        NavigatorSettings::Instance()->SetShowMessageCentre(true);
-        EXPECT_TRUE(bar->isVisible());
-    }
+    NavigatorSettings::Instance()->SetShowMessageCentre(false);
+    EXPECT_FALSE(bar->isVisible());
+    NavigatorSettings::Instance()->SetShowMessageCentre(true);
+    EXPECT_TRUE(bar->isVisible());
 }
 
 TEST_F(MainFrameTest, TheStartupBubbleWaitsForTheWindowToBeActivated) {

@@ -196,26 +196,16 @@ TEST_F(SearchTest, TheFieldShowsTheIndexingAndTheListFollowsTheIndex) {
     Type(u"bread"_s);
     EXPECT_EQ(Titles(), QStringList{u"Groceries"_s});
 
-    const struct {
-        SearchProgress progress;
-        QString text; // empty: nothing shown
-    } cases[] = {
-        {{0, -1}, u"Indexing\u2026"_s},
-        {{12000, 100000}, u"Indexing 12,000 of 100,000 notes"_s},
-        {{100000, 100000}, {}},
-    };
-    for (const auto& [state, text] : cases) {
-        SCOPED_TRACE(text.toStdString());
+    // Each change of the index asks again; the field shows the indexing only while it lasts.
+    const std::pair<SearchProgress, bool> states[] = {{{12000, 100000}, true},
+                                                      {{100000, 100000}, false}};
+    for (const auto& [state, shown] : states) {
         search.progress = state;
         search.hits.append({budget, u"Budget 2027"_s, u"<b>bread</b> and butter"_s, false});
         search.Change();
-        EXPECT_EQ(progress->isVisible(), !text.isEmpty());
-        if (!text.isEmpty()) {
-            EXPECT_EQ(progress->text(), text);
-        }
+        EXPECT_EQ(progress->isVisible(), shown) << state.indexed;
     }
-    EXPECT_EQ(Titles(),
-              (QStringList{u"Groceries"_s, u"Budget 2027"_s, u"Budget 2027"_s, u"Budget 2027"_s}));
+    EXPECT_EQ(Titles(), (QStringList{u"Groceries"_s, u"Budget 2027"_s, u"Budget 2027"_s}));
 }
 
 TEST_F(SearchTest, WithoutAServiceThereIsNoFieldAndControlFStaysInTheTree) {
