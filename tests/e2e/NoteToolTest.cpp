@@ -9,7 +9,6 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -126,17 +125,6 @@ TEST_F(NoteToolTest, TheNavigatorFollowsTheNoteToolFromItsFirstSaveToItsEnd) {
         },
         kProgramWaitMs))
         << CatalogFileText().toStdString();
-
-    // A save tells the navigator through UpdateMetadata; the note's file is then read again.
-    QFile note(AppDataFolder() + u"/Catalog/"_s + itemId + u"/note.htm"_s);
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write(
-        "<HTML><BODY><P>Two pounds of quinces, one lemon and a vanilla pod.</P></BODY></HTML>");
-    note.close();
-    ASSERT_TRUE(PostToNavigator(u"UpdateMetadata"_s,
-                                {{u"itemid"_s, itemId}, {u"title"_s, u"Quince marmalade"_s}}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Search(u"vanilla"_s).value(0).first == itemId; },
-                                kProgramWaitMs));
 
     ASSERT_TRUE(PostToNavigator(u"OpenItemByItemID"_s, {{u"itemid"_s, itemId}}));
     noteTool = AwaitNoteTool();

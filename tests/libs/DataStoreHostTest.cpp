@@ -39,24 +39,17 @@ TEST_F(DataStoreHostTest, ItemFoldersLieInTheStoreAndAreMadeOnlyWhenAskedFor) {
     EXPECT_EQ(host->GetItemFolder(&folder, id.toLower(), true), 1) << "either case is an id";
 }
 
-TEST_F(DataStoreHostTest, IdentifiersThatAreNotGuidsNeverBecomeFolders) {
-    for (const QString& bad :
-         {QStringLiteral("../x"), QStringLiteral(""), QStringLiteral("root"),
-          QStringLiteral("../../../../../../../tmp/AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE")}) {
-        QString folder;
-        EXPECT_EQ(host->GetItemFolder(&folder, bad, true), 0) << bad.toStdString();
-    }
-    // Nothing was made anywhere below the home folder but the configuration folders.
-    EXPECT_FALSE(QFileInfo::exists(StoreFolder()));
-    EXPECT_FALSE(QFileInfo::exists(Home() + QStringLiteral("/x")));
-}
+// What an identifier looks like is tested with the formats; here, that nothing else becomes a
+// folder and that a link in the store is never taken for one.
+TEST_F(DataStoreHostTest, OnlyAnIdentifierMakesAFolderAndALinkIsNotTrusted) {
+    QString folder;
+    EXPECT_EQ(host->GetItemFolder(&folder, QStringLiteral("../x"), true), 0);
+    EXPECT_FALSE(QFileInfo::exists(AppDataFolder() + QStringLiteral("/x")));
 
-TEST_F(DataStoreHostTest, AnItemFolderThatIsALinkIsNotTrusted) {
     const QString id = NewItemIdentifier();
     ASSERT_TRUE(QDir().mkpath(StoreFolder()));
     ASSERT_TRUE(QDir().mkpath(Home() + QStringLiteral("/elsewhere")));
     ASSERT_TRUE(QFile::link(Home() + QStringLiteral("/elsewhere"), StoreFolder() + u'/' + id));
-    QString folder;
     EXPECT_EQ(host->GetItemFolder(&folder, id, false), 0);
     EXPECT_EQ(host->GetItemFolder(&folder, id, true), 0);
 }

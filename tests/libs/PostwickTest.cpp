@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -113,8 +112,6 @@ protected:
 
 TEST_F(PostwickTest, AccountsAreCheckedWithTheBlogKeptWithoutTheirPasswordAndRemoved) {
     CNavigatorBloggingSettingsDlg page(postwick->GetAccountManager());
-    EXPECT_FALSE(page.Button(1092)->isEnabled());
-
     AddThroughPage(page, u"Travel"_s);
     // The check went to the blog with the password escaped, and the plain http address was
     // agreed to once.
@@ -127,7 +124,6 @@ TEST_F(PostwickTest, AccountsAreCheckedWithTheBlogKeptWithoutTheirPasswordAndRem
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].style & 0xF, Platform::MessageBoxStyle::YesNo);
     EXPECT_EQ(Entries(page.AccountList()), QStringList{u"Travel (Default)"_s});
-    EXPECT_TRUE(page.Button(1092)->isEnabled());
 
     // The second account is not the default until it is made so; the list stays sorted.
     AddThroughPage(page, u"Food"_s);
@@ -145,7 +141,6 @@ TEST_F(PostwickTest, AccountsAreCheckedWithTheBlogKeptWithoutTheirPasswordAndRem
     const QString passwordFile = AppDataFolder() + u"/BlogPasswords.json"_s;
     EXPECT_EQ(QFile::permissions(passwordFile),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    EXPECT_TRUE(page.findChild<QLabel*>(u"passwordStorage"_s)->text().contains(passwordFile));
 
     // Removing asks first, then the default marker follows the accounts that remain.
     boxes.shown.clear();

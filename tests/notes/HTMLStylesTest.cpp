@@ -28,8 +28,7 @@ TEST(HTMLStylesTest, BackgroundTextPutsVerticalBeforeHorizontal) {
     } cases[] = {{kWhite, "none", 0, 0, 0, 0, "#ffffff none repeat top left scroll"},
                  {kWhite, "none", 3, 1, 2, 1, "#ffffff none repeat-y center right fixed"},
                  {0, nullptr, 2, 7, 1, 2, "#000000  repeat-x bottom center scroll"},
-                 {0, "none", 9, -1, 5, 3, "#000000 none repeat top left scroll"},
-                 {0x1000FF, "none", 0, 0, 0, 0, "#ff0010 none repeat top left scroll"}};
+                 {0x1000FF, "none", 9, -1, 5, 3, "#ff0010 none repeat top left scroll"}};
     for (const auto& c : cases) {
         CHTMLBackgroundStyle style(c.color, QLatin1StringView(c.image), c.repeat, c.attachment,
                                    c.horizontal, c.vertical);

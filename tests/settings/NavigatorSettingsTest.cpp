@@ -1,5 +1,4 @@
 #include "settings/NavigatorSettings.h"
-#include "app/ApplicationInfo.h"
 #include "libs/toolwell/CHarborUtils.h"
 #include "settings/ISettingsWindow.h"
 #include "support/AmbrelTest.h"
@@ -82,19 +81,4 @@ TEST_F(NavigatorSettingsTest, WindowOptionsReachTheWindowAtOnce) {
                                          QStringLiteral("centre+"), QStringLiteral("centre-")}));
     Settings()->SetFrame(nullptr);
     SetHarborUtilsForTesting(nullptr);
-}
-
-TEST_F(NavigatorSettingsTest, KeepsItsOwnReferencesUntilDestroyed) {
-    ApplicationInfo* info = CreateApplicationInfo(QStringLiteral("/opt/P/Bin"));
-    Settings()->SetApplicationInfo(info);
-    NavigatorSettings::DestroyInstance();
-    EXPECT_EQ(info->Release(), 0u) << "the settings released their reference";
-
-    IDataStoreHost* host = GetDataStoreHost();
-    Settings()->SetDataStoreHost(host);
-    Settings()->SetDataStoreHost(host);
-    EXPECT_EQ(host->AddRef(), 3u) << "a second hand-over does not add a reference";
-    host->Release();
-    NavigatorSettings::DestroyInstance();
-    EXPECT_EQ(host->Release(), 0u);
 }

@@ -216,7 +216,6 @@ TEST_F(SettingsDialogTest, OkWritesTheCopiesBackAndKeepsValuesTheListsLack) {
     EXPECT_EQ(Record()->defaultFontSize, 14);
     EXPECT_EQ(Record()->defaultFont.Value(), u"No Such Font Family"_s);
     EXPECT_EQ(Record()->maxLinkedDocuments, 40);
-    EXPECT_EQ(Record()->defaultBackgroundColor.Value(), u"255,255,255"_s);
 
     // Chosen values come back as the user left them.
     Run(

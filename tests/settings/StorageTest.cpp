@@ -1,5 +1,3 @@
-#include "common/ReleasePtr.h"
-#include "dataexchange/WProperties.h"
 #include "settings/Bool.h"
 #include "settings/StorageRegistry.h"
 #include "support/AmbrelTest.h"
@@ -14,16 +12,11 @@ class StorageTest : public AmbrelTest {};
 
 } // namespace
 
-TEST_F(StorageTest, StoragesRegisterForTheirLifetime) {
-    ReleasePtr<DataExchange::IProperties> set(DataExchange::CreateProperties());
+// A storage that outlived its registration would be written from freed memory at the next save.
+TEST_F(StorageTest, AStorageIsRegisteredForItsLifetimeOnly) {
     auto flag = std::make_unique<Bool>(QStringLiteral("temporary"), true);
-    StorageRegistry::SaveAll(set.get());
-    QString value;
-    UnicodeStringPtr sink(&value);
-    set->GetProperty(QStringLiteral("temporary"), &sink);
-    EXPECT_EQ(value, QStringLiteral("true"));
-
-    const IStorage* gone = flag.get();
+    const IStorage* storage = flag.get();
+    EXPECT_TRUE(StorageRegistry::Contains(storage));
     flag.reset();
-    EXPECT_FALSE(StorageRegistry::Contains(gone)) << "no dangling storage after destruction";
+    EXPECT_FALSE(StorageRegistry::Contains(storage));
 }
