@@ -386,7 +386,7 @@ HRESULT CNavigatorApp::CreateItem(DataExchange::IProperties* properties,
 
 HRESULT CNavigatorApp::UpdateItemProperties(const QString& itemId,
                                             DataExchange::IProperties* properties) {
-    WNavDS::Instance()->UpdateItem(itemId, properties, false);
+    WNavDS::Instance()->UpdateItemFromOutside(itemId, properties);
     return S_OK;
 }
 
