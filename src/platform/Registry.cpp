@@ -1,5 +1,8 @@
 #include "platform/Registry.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -25,6 +28,16 @@ QString GroupOf(const QString& keyPath) {
     while (group.endsWith(u'/'))
         group.chop(1);
     return group;
+}
+
+// A writer killed between making the file's lock and naming itself in it leaves the lock empty,
+// and QSettings waits for such a lock until it is 30 s old, the window frozen meanwhile. A live
+// writer names itself at once, so an empty lock older than a second was left by a dead one.
+void RemoveAbandonedLock(const QString& file) {
+    const QFileInfo lock(file + QStringLiteral(".lock"));
+    if (lock.isFile() && lock.size() == 0 &&
+        lock.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
+        QFile::remove(lock.filePath());
 }
 
 } // namespace
@@ -55,6 +68,7 @@ bool Registry::HasUserKey(const QString& keyPath) {
 }
 
 bool Registry::SetUserValue(const QString& keyPath, const QString& name, const QVariant& value) {
+    RemoveAbandonedLock(UserFile());
     QSettings settings(UserFile(), QSettings::IniFormat);
     settings.setValue(SettingsKey(keyPath, name), value);
     settings.sync();
@@ -62,6 +76,7 @@ bool Registry::SetUserValue(const QString& keyPath, const QString& name, const Q
 }
 
 bool Registry::RemoveUserValue(const QString& keyPath, const QString& name) {
+    RemoveAbandonedLock(UserFile());
     QSettings settings(UserFile(), QSettings::IniFormat);
     const QString key = SettingsKey(keyPath, name);
     if (!settings.contains(key))
