@@ -5,6 +5,7 @@
 // index added is reported with the results.
 #include "CatalogGenerator.h"
 #include "NoteGenerator.h"
+#include "libs/toolwell/ItemIdentifier.h"
 #include "navigator/WNavDS.h"
 #include "search/CSearchFeed.h"
 #include "search/CSearchIndex.h"
@@ -45,6 +46,10 @@ QString IndexPath() {
     return g_home->filePath(QStringLiteral("cache/search.sqlite"));
 }
 
+QString NotesFolder() {
+    return g_home->filePath(QStringLiteral("notes"));
+}
+
 void WriteNotebook() {
     Bench::NoteGenerator generator(20261207u);
     g_items.reserve(kNotes);
@@ -55,10 +60,9 @@ void WriteNotebook() {
         QString text = generator.Text(250 + i % 100);
         if (i == kRareNote)
             text += Bench::NoteGenerator::UniqueWord(0);
-        const QString path =
-            g_home->filePath(QStringLiteral("notes/") + id + QStringLiteral("/note.htm"));
-        Bench::NoteGenerator::WriteFile(path, Bench::NoteGenerator::NoteHtml(title, text));
-        g_items.append({id, title, 3, QStringLiteral("root"), path, false, 1700000000 + i, {}});
+        Bench::NoteGenerator::WriteFile(NoteFileIn(NotesFolder(), id),
+                                        Bench::NoteGenerator::NoteHtml(title, text));
+        g_items.append({id, title, 3, QStringLiteral("root"), false, 1700000000 + i, {}});
     }
     g_prefix = generator.Word(300).left(3);
 }
@@ -89,7 +93,7 @@ double Settle(CSearchIndex& index, const std::function<void()>& handOver) {
 
 // Waits for the worker to say the file can be read.
 std::unique_ptr<CSearchIndex> OpenIndex() {
-    auto index = std::make_unique<CSearchIndex>(IndexPath());
+    auto index = std::make_unique<CSearchIndex>(IndexPath(), NotesFolder());
     Settle(*index, [] {});
     return index;
 }
@@ -149,7 +153,7 @@ void BM_SavedNoteFoundByNewWord(benchmark::State& state) {
         const SearchItem& note = g_items[(round * 7919) % kNotes];
         const QString word = Bench::NoteGenerator::UniqueWord(++round);
         Bench::NoteGenerator::WriteFile(
-            note.notePath,
+            NoteFileIn(NotesFolder(), note.itemId),
             Bench::NoteGenerator::NoteHtml(note.title, QStringLiteral("Saved ") + word));
         QElapsedTimer timer;
         timer.start();
@@ -182,7 +186,7 @@ void BM_ModelSnapshot(benchmark::State& state) {
     });
     WNavDS* model = WNavDS::Instance();
     model->Initialize();
-    CSearchIndex index(g_home->filePath(QStringLiteral("snapshot/search.sqlite")));
+    CSearchIndex index(g_home->filePath(QStringLiteral("snapshot/search.sqlite")), NotesFolder());
     CSearchFeed feed(model, &index);
     std::size_t described = 0;
     for (auto _ : state)

@@ -130,7 +130,10 @@ bool CNavigatorApp::StartUp() {
     WNavDS* navigator = WNavDS::Instance();
     navigator->SetDataStoreHost(m_dataStoreHost.get());
     // The index hears of the model from its first load on, and checks itself against it.
-    m_searchIndex = std::make_unique<CSearchIndex>();
+    QString notesFolder;
+    UnicodeStringPtr notesFolderSink(&notesFolder);
+    m_dataStoreHost->GetNotesFolder(&notesFolderSink, 0);
+    m_searchIndex = std::make_unique<CSearchIndex>(CSearchIndex::DefaultPath(), notesFolder);
     m_searchFeed = std::make_unique<CSearchFeed>(navigator, m_searchIndex.get());
     m_instanceManager.SetSearchService(m_searchIndex.get());
     navigator->Initialize();

@@ -141,7 +141,7 @@ HRESULT CNoteToolService::GetDefaultNoteTitle(IUnicodeString* sink) {
 HRESULT CNoteToolService::GetNoteFileName(IUnicodeString* sink) {
     if (sink == nullptr)
         return E_INVALIDARG;
-    return sink->Assign(QStringLiteral("note.htm"));
+    return sink->Assign(NoteFileName());
 }
 
 HRESULT CNoteToolService::GetNoteFolder(IDataStoreHost* host, const QString& itemId,
@@ -155,7 +155,7 @@ HRESULT CNoteToolService::GetNoteFolder(IDataStoreHost* host, const QString& ite
     UnicodeStringPtr folderSink(&folder);
     if (const HRESULT hr = host->GetNotesFolder(&folderSink, 0); FAILED(hr))
         return hr;
-    return sink->Assign(folder + u'/' + itemId + u'/');
+    return sink->Assign(ItemFolderIn(folder, itemId) + u'/');
 }
 
 HRESULT CNoteToolService::OpenNote(const QString& notePath, const QString& propertyText) {

@@ -88,9 +88,7 @@ SearchItem CSearchFeed::Describe(const NavListItemData* record) const {
     item.kind = int(record->GetKind());
     if (const NavListItemData* parent = record->GetParent())
         item.folder = parent->GetItemId();
-    if (record->GetKind() == ItemKindNote)
-        item.notePath = m_model->NoteFilePath(record->GetItemId());
-    else if (record->GetKind() == ItemKindDocument)
+    if (record->GetKind() == ItemKindDocument)
         item.fileName = DocumentFileName(record->GetItemId());
     item.deleted = m_model->IsInDeletedItems(record);
     item.accessed = record->GetAccessed();

@@ -43,7 +43,8 @@ QString CSearchIndex::DefaultPath() {
     return Platform::ApplicationCacheFolder() + QStringLiteral("/search.sqlite");
 }
 
-CSearchIndex::CSearchIndex(const QString& path) : m_path(path), m_worker(new CSearchWorker(path)) {
+CSearchIndex::CSearchIndex(const QString& path, const QString& notesFolder)
+    : m_path(path), m_worker(new CSearchWorker(path, notesFolder)) {
     qRegisterMetaType<SearchItems>();
     m_thread.setObjectName(QStringLiteral("search index"));
     m_worker->moveToThread(&m_thread);
@@ -71,7 +72,7 @@ void CSearchIndex::SetSnapshotSource(std::function<SearchItems()> source) {
 void CSearchIndex::Synchronise(const SearchItems& items) {
     m_notes = 0;
     for (const SearchItem& item : items)
-        m_notes += item.notePath.isEmpty() ? 0 : 1;
+        m_notes += item.IsNote() ? 1 : 0;
     if (m_fresh)
         OnProgress(0, m_notes);
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, items] { worker->Synchronise(items); });

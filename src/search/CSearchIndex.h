@@ -26,7 +26,8 @@ public:
     // "search.sqlite" in the program's cache folder.
     static QString DefaultPath();
 
-    explicit CSearchIndex(const QString& path = DefaultPath());
+    // Notes are read from their files in notesFolder.
+    CSearchIndex(const QString& path, const QString& notesFolder);
     // Stops the worker once the changes handed to it are written.
     ~CSearchIndex() override;
 

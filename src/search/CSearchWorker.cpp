@@ -1,5 +1,6 @@
 #include "search/CSearchWorker.h"
 
+#include "libs/toolwell/ItemIdentifier.h"
 #include "search/NoteTextReader.h"
 
 #include <QDeadlineTimer>
@@ -46,12 +47,13 @@ bool IsDamage(int code) {
 }
 
 // An item's columns after the first, as the insert and the update both take them.
-SqliteStatement& BindColumns(SqliteStatement& statement, const SearchItem& item) {
+SqliteStatement& BindColumns(SqliteStatement& statement, const SearchItem& item,
+                             const QString& notePath) {
     return statement.Bind(2, item.title)
         .Bind(3, item.folder)
         .Bind(4, std::int64_t(item.kind))
         .Bind(5, std::int64_t(item.deleted ? 1 : 0))
-        .Bind(6, item.notePath)
+        .Bind(6, notePath)
         .Bind(7, item.accessed)
         .Bind(8, item.fileName);
 }
@@ -108,7 +110,8 @@ struct CSearchWorker::Statements {
         deleteItem, deleteText, markBelow, allIds, begin, commit;
 };
 
-CSearchWorker::CSearchWorker(const QString& path) : m_path(path) {}
+CSearchWorker::CSearchWorker(const QString& path, const QString& notesFolder)
+    : m_path(path), m_notesFolder(notesFolder) {}
 
 CSearchWorker::~CSearchWorker() {
     CloseFile();
@@ -202,34 +205,37 @@ void CSearchWorker::Failed() {
 bool CSearchWorker::Store(const SearchItem& item, QList<PendingRead>* reads) {
     Statements& s = *m_statements;
     const std::int64_t deleted = item.deleted ? 1 : 0;
-    const FileState file = StateOf(item.notePath);
+    const QString notePath = item.IsNote() && !m_notesFolder.isEmpty()
+                                 ? NoteFileIn(m_notesFolder, item.itemId)
+                                 : QString();
+    const FileState file = StateOf(notePath);
     s.find.Bind(1, item.itemId);
     if (!s.find.Step()) {
         const bool done = s.find.Done();
         s.find.Reset();
         if (!done)
             return false;
-        if (!BindColumns(s.insertItem.Bind(1, item.itemId), item).Run())
+        if (!BindColumns(s.insertItem.Bind(1, item.itemId), item, notePath).Run())
             return false;
         const std::int64_t rowId = sqlite3_last_insert_rowid(m_db.Handle());
         if (!s.insertText.Bind(1, rowId).Bind(2, item.title).Bind(3, item.fileName).Run())
             return false;
         if (file.size != kNotRead)
-            reads->append({rowId, item.notePath, file.size, file.modified});
+            reads->append({rowId, notePath, file.size, file.modified});
         return true;
     }
     const std::int64_t rowId = s.find.Integer(0);
     const QString title = s.find.Text(1);
     const bool same = title == item.title && s.find.Text(2) == item.folder &&
                       s.find.Integer(3) == item.kind && s.find.Integer(4) == deleted &&
-                      s.find.Text(5) == item.notePath && s.find.Integer(8) == item.accessed &&
+                      s.find.Text(5) == notePath && s.find.Integer(8) == item.accessed &&
                       s.find.Text(9) == item.fileName;
     const bool renamedFile = s.find.Text(9) != item.fileName;
     const bool deletedChanged = s.find.Integer(4) != deleted;
     const std::int64_t size = s.find.Integer(6);
     const std::int64_t modified = s.find.Integer(7);
     s.find.Reset();
-    if (!same && !BindColumns(s.updateItem.Bind(1, rowId), item).Run())
+    if (!same && !BindColumns(s.updateItem.Bind(1, rowId), item, notePath).Run())
         return false;
     if (renamedFile && !s.updateBody.Bind(1, rowId).Bind(2, item.fileName).Run())
         return false;
@@ -245,7 +251,7 @@ bool CSearchWorker::Store(const SearchItem& item, QList<PendingRead>* reads) {
                                  !s.updateFile.Bind(1, rowId).Bind(2, kNotRead).Bind(3, 0).Run()))
             return false;
     } else if (file.size != size || file.modified != modified) {
-        reads->append({rowId, item.notePath, file.size, file.modified});
+        reads->append({rowId, notePath, file.size, file.modified});
     }
     return true;
 }

@@ -15,7 +15,7 @@
 class CSearchWorker final : public QObject {
     Q_OBJECT
 public:
-    explicit CSearchWorker(const QString& path);
+    CSearchWorker(const QString& path, const QString& notesFolder);
     ~CSearchWorker() override;
 
     // Opens the file, making it again when it is missing, damaged, locked or of another
@@ -64,6 +64,7 @@ private:
     void Failed();
 
     QString m_path;
+    QString m_notesFolder;
     SqliteConnection m_db;
     std::unique_ptr<Statements> m_statements;
     QList<PendingRead> m_reads;

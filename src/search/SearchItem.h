@@ -15,13 +15,15 @@ struct SearchItem {
     int kind = 0;
     // The identifier of the folder that holds the item.
     QString folder;
-    // The note's file; empty for folders, documents and notes without one.
-    QString notePath;
     bool deleted = false;
     // Seconds since 1970; 0 when unknown.
     std::int64_t accessed = 0;
     // A document's file name, searched like a note's text.
     QString fileName;
+
+    // A note's file is found in the notes folder by its identifier, which the worker knows:
+    // a path of its own for each of a notebook's notes would cost its snapshot tens of megabytes.
+    bool IsNote() const { return kind == 3; }
 };
 
 using SearchItems = QList<SearchItem>;

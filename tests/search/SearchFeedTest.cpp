@@ -26,7 +26,8 @@ protected:
     }
     // The index and its feed, there before the model loads, as at the program's start.
     WNavDS* Start() {
-        probe = std::make_unique<SearchIndexProbe>(Home() + u"/cache/search.sqlite"_s);
+        probe = std::make_unique<SearchIndexProbe>(Home() + u"/cache/search.sqlite"_s,
+                                                   AppDataFolder() + u"/Catalog"_s);
         WNavDS* model = nullptr;
         probe->Settle([&] {
             feed = std::make_unique<CSearchFeed>(WNavDS::Instance(), &probe->index);

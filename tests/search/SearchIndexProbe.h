@@ -11,7 +11,7 @@
 class SearchIndexProbe {
 public:
     // Waits until the index can be read.
-    explicit SearchIndexProbe(const QString& path) : index(path) {
+    SearchIndexProbe(const QString& path, const QString& notesFolder) : index(path, notesFolder) {
         index.SetChangeCallback([this] { ++m_changes; });
         WaitForEvents([this] { return m_changes > 0; }, 15000);
     }

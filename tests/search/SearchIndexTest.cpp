@@ -20,7 +20,10 @@ protected:
         probe.reset();
         AmbrelTest::TearDown();
     }
-    void Open() { probe = std::make_unique<SearchIndexProbe>(Home() + u"/cache/search.sqlite"_s); }
+    void Open() {
+        probe = std::make_unique<SearchIndexProbe>(Home() + u"/cache/search.sqlite"_s,
+                                                   Home() + u"/notes"_s);
+    }
     void Sync() { probe->Synchronise(m_items); }
     QStringList Ids(const QString& query, bool includeDeleted = false) {
         return probe->Ids(query, includeDeleted);
@@ -33,11 +36,11 @@ protected:
     }
     QString NoteFile(const QString& title, const QByteArray& content, bool deleted = false,
                      std::int64_t accessed = 0) {
-        const QString id = u"0000000%1-0000-0000-0000-000000000000"_s.arg(m_items.size());
-        const QString path = content.isNull()
-                                 ? Home() + u"/nowhere/note.htm"_s
-                                 : WriteFile(u"notes/"_s + id + u"/note.htm"_s, content);
-        m_items.append({id, title, 3, u"root"_s, path, deleted, accessed, {}});
+        const QString id =
+            u"%1-0000-0000-0000-000000000000"_s.arg(m_items.size(), 8, 10, QChar(u'0'));
+        if (!content.isNull())
+            WriteFile(u"notes/"_s + id + u"/note.htm"_s, content);
+        m_items.append({id, title, 3, u"root"_s, deleted, accessed, {}});
         return id;
     }
     std::unique_ptr<SearchIndexProbe> probe;
@@ -90,7 +93,6 @@ TEST_F(SearchIndexTest, AWordInVeryManyItemsListsTheMostRecentlyUsedFirst) {
                         u"Weekly report"_s,
                         1,
                         u"root"_s,
-                        QString(),
                         (i * 7919) % count == count - 1,
                         (i * 7919) % count,
                         {}});

@@ -48,7 +48,7 @@ int CDataStoreHost::GetItemFolder(QString* folder, const QString& itemId, bool c
     // The identifier becomes a path: only the GUID form may, so "../x" never leaves the store.
     if (folder == nullptr || !IsItemIdentifier(itemId))
         return 0;
-    *folder = m_storeFolder + u'/' + itemId;
+    *folder = ItemFolderIn(m_storeFolder, itemId);
     const QFileInfo info(*folder);
     if (info.isDir() && !info.isSymLink())
         return 1;

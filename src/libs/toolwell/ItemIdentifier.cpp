@@ -20,3 +20,16 @@ bool IsItemIdentifier(const QString& text) {
 QString NewItemIdentifier() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
+
+QString NoteFileName() {
+    return QStringLiteral("note.htm");
+}
+
+QString ItemFolderIn(const QString& notesFolder, const QString& itemId) {
+    return IsItemIdentifier(itemId) ? notesFolder + u'/' + itemId : QString();
+}
+
+QString NoteFileIn(const QString& notesFolder, const QString& itemId) {
+    const QString folder = ItemFolderIn(notesFolder, itemId);
+    return folder.isEmpty() ? folder : folder + u'/' + NoteFileName();
+}

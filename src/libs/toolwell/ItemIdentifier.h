@@ -8,3 +8,12 @@ bool IsItemIdentifier(const QString& text);
 
 // A fresh identifier: upper-case, without braces.
 QString NewItemIdentifier();
+
+// The note file's name in its item's folder: "note.htm".
+QString NoteFileName();
+
+// The folder in notesFolder that holds an item's files; empty unless itemId is an identifier,
+// so that "../x" never leaves the notes folder.
+QString ItemFolderIn(const QString& notesFolder, const QString& itemId);
+// The note file of itemId in notesFolder; empty unless itemId is an identifier.
+QString NoteFileIn(const QString& notesFolder, const QString& itemId);
