@@ -1,47 +1,31 @@
 #include "catalog/NodeIndex.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace Brindle::Data::XmlAccess {
 
 void NodeIndex::Add(pugi::xml_node node, pugi::xml_attribute attribute) {
-    auto [it, inserted] = m_entries.try_emplace(attribute.value(), Entry{{node, attribute}, {}});
-    if (!inserted)
-        it->second.others.push_back({node, attribute});
+    m_entries.insert({node, attribute});
 }
 
 void NodeIndex::Remove(pugi::xml_node node, pugi::xml_attribute attribute) {
-    const auto it = m_entries.find(attribute.value());
-    if (it == m_entries.end())
-        return;
-    Entry& entry = it->second;
-    const Holder gone{node, attribute};
-    if (entry.holder == gone) {
-        if (entry.others.empty()) {
+    auto [it, end] = m_entries.equal_range(std::string_view(attribute.value()));
+    for (; it != end; ++it) {
+        if (it->node == node && it->attribute == attribute) {
             m_entries.erase(it);
             return;
         }
-        // The key points into the leaving attribute: re-key on the one that takes its place.
-        auto handle = m_entries.extract(it);
-        handle.mapped().holder = handle.mapped().others.back();
-        handle.mapped().others.pop_back();
-        handle.key() = handle.mapped().holder.attribute.value();
-        m_entries.insert(std::move(handle));
-        return;
     }
-    const auto other = std::find(entry.others.begin(), entry.others.end(), gone);
-    if (other != entry.others.end())
-        entry.others.erase(other);
 }
 
 pugi::xml_node NodeIndex::First(std::string_view value) const {
-    const auto it = m_entries.find(value);
-    if (it == m_entries.end())
+    auto [it, end] = m_entries.equal_range(value);
+    if (it == end)
         return {};
-    pugi::xml_node first = it->second.holder.node;
-    for (const Holder& other : it->second.others) {
-        if (Precedes(other.node, first))
-            first = other.node;
+    pugi::xml_node first = it->node;
+    while (++it != end) {
+        if (Precedes(it->node, first))
+            first = it->node;
     }
     return first;
 }

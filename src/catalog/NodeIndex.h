@@ -2,9 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 namespace Brindle::Data::XmlAccess {
 
@@ -27,14 +27,26 @@ public:
 private:
     struct Holder {
         pugi::xml_node node;
-        pugi::xml_attribute attribute; // its value is the entry's key
-        bool operator==(const Holder&) const = default;
+        pugi::xml_attribute attribute; // its value is the holder's key
     };
-    struct Entry {
-        Holder holder;
-        std::vector<Holder> others; // empty unless the value is shared
+    // Holders are equivalent when their values are: a value that several nodes share is a
+    // run of holders. The value is read from the attribute, so a holder is two pointers: a
+    // key of its own would double a notebook's index.
+    struct ByValue {
+        using is_transparent = void;
+        static std::string_view Value(const Holder& holder) noexcept {
+            return holder.attribute.value();
+        }
+        static std::string_view Value(std::string_view value) noexcept { return value; }
+        // Without throwing, so that the table keeps no hash beside each holder either.
+        std::size_t operator()(const auto& key) const noexcept {
+            return std::hash<std::string_view>{}(Value(key));
+        }
+        bool operator()(const auto& a, const auto& b) const noexcept {
+            return Value(a) == Value(b);
+        }
     };
-    std::unordered_map<std::string_view, Entry> m_entries;
+    std::unordered_multiset<Holder, ByValue, ByValue> m_entries;
 };
 
 } // namespace Brindle::Data::XmlAccess
