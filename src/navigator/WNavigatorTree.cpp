@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <unordered_map>
+
 // The tree item of one shown record; the tree owns it, the node map only finds it.
 class NavTreeNode final : public QTreeWidgetItem {
 public:
@@ -28,18 +30,14 @@ public:
         setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     }
 
+    // The handlers look records up by key: between idle passes the model may free records.
     const QString key;
-    // Valid during a rebuild only: between idle passes the model may free records, so the
-    // handlers look records up by key.
-    NavListItemData* record = nullptr;
     // The record the node was last found by; only compared, never followed.
     const NavListItemData* recordKey = nullptr;
     // Its number in the tree's slots, carried by the record.
     int slot = -1;
     // The record passed the filter at the last walk (it may be shown only as a parent).
     bool listed = false;
-    NavTreeNode* wantedParent = nullptr;
-    std::vector<NavTreeNode*> wanted;
     QString title;
     // One of the tree's images, which live as long as the tree.
     const QIcon* icon = nullptr;
@@ -272,7 +270,6 @@ bool WNavigatorTree::FollowChangedRecords(WNavDS* model) {
 
 void WNavigatorTree::WalkAllRecords(WNavDS* model) {
     ++m_generation;
-    m_wantedTopLevel.clear();
     m_shown.clear();
     m_listInOrder = true;
 
@@ -294,23 +291,24 @@ void WNavigatorTree::WalkAllRecords(WNavDS* model) {
             DropNode(node);
     }
 
+    // The wanted children of every node, in order; the top level under no node.
+    std::unordered_map<NavTreeNode*, std::vector<NavTreeNode*>> wanted;
+    for (const Shown& shown : m_shown)
+        wanted[shown.parent].push_back(shown.node);
     // Children before their parents: a new subtree is put together before it joins the
     // control, which then takes it in one step.
-    for (auto node = m_shown.crbegin(); node != m_shown.crend(); ++node) {
-        if (!(*node)->wanted.empty())
-            PlaceChildren(*node, (*node)->wanted);
+    for (auto shown = m_shown.crbegin(); shown != m_shown.crend(); ++shown) {
+        if (const auto children = wanted.find(shown->node); children != wanted.end())
+            PlaceChildren(shown->node, children->second);
     }
-    PlaceChildren(nullptr, m_wantedTopLevel);
+    PlaceChildren(nullptr, wanted[nullptr]);
 
     // Expansion is the view's state and can be set only once the items are in the control.
-    for (NavTreeNode* node : m_shown) {
-        if (node->record->GetKind() == ItemKindFolder)
-            SyncExpansion(node, node->record);
+    for (const Shown& shown : m_shown) {
+        if (shown.record->GetKind() == ItemKindFolder)
+            SyncExpansion(shown.node, shown.record);
     }
-
-    for (NavTreeNode* node : m_shown)
-        node->record = nullptr;
-    m_shown.clear();
+    m_shown = {};
 }
 
 NavTreeNode* WNavigatorTree::NodeAt(int slot, const NavListItemData* record) const {
@@ -367,13 +365,9 @@ NavTreeNode* WNavigatorTree::ShowRecord(NavListItemData* record, bool asParent) 
         node = NewNode(key);
     node->recordKey = record;
     record->SetTreeSlot(node->slot);
-    node->record = record;
     node->seenIn = m_generation;
     node->listed = false;
-    node->wanted.clear();
-    node->wantedParent = parent;
-    (parent != nullptr ? parent->wanted : m_wantedTopLevel).push_back(node);
-    m_shown.push_back(node);
+    m_shown.push_back({node, record, parent});
 
     // An item whose parent changed leaves it now, so that dropping the items of records no
     // longer shown cannot take it along.

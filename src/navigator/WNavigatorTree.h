@@ -166,8 +166,14 @@ private:
     // The last walk found every record after its parent in the list.
     bool m_listInOrder = false;
     // During a rebuild: the wanted top-level items, and every shown node, parents first.
-    std::vector<NavTreeNode*> m_wantedTopLevel;
-    std::vector<NavTreeNode*> m_shown;
+    // What a walk showed, parents before their children; the records are valid during the
+    // walk only.
+    struct Shown {
+        NavTreeNode* node;
+        NavListItemData* record;
+        NavTreeNode* parent;
+    };
+    std::vector<Shown> m_shown;
     std::array<QIcon, 19> m_images;
     QPointer<CCommandRouter> m_router;
     // The control is being set from the model: its signals are not the user's.
