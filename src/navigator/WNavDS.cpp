@@ -135,7 +135,15 @@ NavListItemData* WNavDS::AppendRecord(std::unique_ptr<NavListItemData> record) {
     GiveListOrder(std::prev(m_items.end()));
     if (raw->IsLinked())
         m_linked.insert(raw);
-    m_index[IndexKey(raw->GetItemId())].append(raw);
+    const QString key = IndexKey(raw->GetItemId());
+    if (NavListItemData*& indexed = m_index[key]; indexed == nullptr) {
+        indexed = raw;
+    } else {
+        QList<NavListItemData*>& shared = m_sharedIndex[key];
+        if (shared.isEmpty())
+            shared.append(indexed);
+        shared.append(raw);
+    }
     if (m_listener != nullptr)
         m_listener->ItemChanged(raw->GetItemId());
     return raw;
@@ -146,10 +154,14 @@ void WNavDS::RemoveRecord(NavListItemData* record) {
     if (position == m_positions.cend())
         return;
     const QString key = IndexKey(record->GetItemId());
-    QList<NavListItemData*>& sameId = m_index[key];
-    sameId.removeOne(record);
-    if (sameId.isEmpty())
+    if (const auto shared = m_sharedIndex.find(key); shared != m_sharedIndex.end()) {
+        shared->removeOne(record);
+        m_index.insert(key, shared->first());
+        if (shared->size() == 1)
+            m_sharedIndex.erase(shared);
+    } else if (m_index.value(key) == record) {
         m_index.remove(key);
+    }
     if (m_selected == record)
         m_selected = nullptr;
     if (m_dropTarget == record)
@@ -265,11 +277,15 @@ void WNavDS::LoadSubtree(const QString& itemId, NavListItemData* parent) {
 }
 
 bool WNavDS::HasRecord(const QString& itemId) const {
-    const auto found = m_index.constFind(IndexKey(itemId));
-    return found != m_index.cend() &&
-           std::any_of(found->cbegin(), found->cend(), [&itemId](const NavListItemData* record) {
-               return record->GetItemId() == itemId;
-           });
+    const QString key = IndexKey(itemId);
+    const auto shared = m_sharedIndex.constFind(key);
+    if (shared == m_sharedIndex.cend()) {
+        const NavListItemData* record = m_index.value(key);
+        return record != nullptr && record->GetItemId() == itemId;
+    }
+    return std::any_of(shared->cbegin(), shared->cend(), [&itemId](const NavListItemData* record) {
+        return record->GetItemId() == itemId;
+    });
 }
 
 NavListItemData* WNavDS::AddItemFromProperties(const QString& itemId,
@@ -308,15 +324,13 @@ NavListItemData* WNavDS::AddItemFromProperties(const QString& itemId,
 NavListItemData* WNavDS::FindItem(const QString& itemId) const {
     if (itemId.isNull())
         return nullptr;
-    const auto found = m_index.constFind(IndexKey(itemId));
-    if (found == m_index.cend() || found->isEmpty())
-        return nullptr;
-    const QList<NavListItemData*>& candidates = found.value();
-    if (candidates.size() == 1)
-        return candidates.first();
+    const QString key = IndexKey(itemId);
+    const auto shared = m_sharedIndex.constFind(key);
+    if (shared == m_sharedIndex.cend())
+        return m_index.value(key);
     // Ids that differ only in letter case: the first in list order answers.
     for (const auto& record : m_items) {
-        if (candidates.contains(record.get()))
+        if (shared->contains(record.get()))
             return record.get();
     }
     return nullptr;
@@ -541,6 +555,7 @@ void WNavDS::Clear() {
     m_changeLog.StructureChanged();
     m_positions.clear();
     m_index.clear();
+    m_sharedIndex.clear();
     m_linked.clear();
     m_items.clear();
     m_changed = true;

@@ -173,10 +173,13 @@ private:
     // Before the records, which note their changes in it.
     NavChangeLog m_changeLog;
     ItemList m_items;
-    // Where each record sits in the list, and the records of each case-folded identifier
-    // (more than one only when the catalog holds ids that differ in letter case).
+    // Where each record sits in the list, and a record of each case-folded identifier.
     QHash<const NavListItemData*, ItemList::iterator> m_positions;
-    QHash<QString, QList<NavListItemData*>> m_index;
+    QHash<QString, NavListItemData*> m_index;
+    // Every record of an identifier that several share, which happens only when the catalog
+    // holds ids that differ in letter case: a list for every record would cost a notebook
+    // megabytes.
+    QHash<QString, QList<NavListItemData*>> m_sharedIndex;
     // The records that are linked: a hundred or so among a hundred thousand.
     QSet<NavListItemData*> m_linked;
     INoteToolService* m_noteToolService = nullptr;
