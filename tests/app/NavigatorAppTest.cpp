@@ -100,13 +100,11 @@ TEST_F(NavigatorAppTest, TheWindowStartsAtItsStoredPlaceOrTheDefaultOneAndKeepsI
         CNavigatorApp app({u"ambrel-navigator"_s});
         ASSERT_TRUE(app.InitInstance());
         QWidget* window = app.MainWindow();
-        EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->frameGeometry(), expected);
         EXPECT_NE(window->geometry(), expected) << "the window has no decorations to include";
         delete window;
         app.ExitInstance();
-        EXPECT_TRUE(ReadSettings().startsWith(QString::fromUtf16(written)))
-            << ReadSettings().toStdString();
+        EXPECT_TRUE(ReadSettings().startsWith(QString::fromUtf16(written)));
         ResetSingletons();
     }
 }

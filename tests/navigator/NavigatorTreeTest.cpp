@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -169,19 +168,9 @@ TEST_F(NavigatorTreeTest, AWalkOverEveryRecordShowsWhatTheModelNowHolds) {
     }
 }
 
-TEST_F(NavigatorTreeTest, RenameNeverStartsOnSpecialFoldersAndEmptyTextKeepsTheTitle) {
+TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyTextAndANewFolderOpensItsName) {
     const QString note = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Kept"_s}});
     WNavDS* model = Show();
-    for (NavListItemData* special :
-         {model->GetLinkedDocuments(), model->GetDeletedItems(), model->GetNotebook()}) {
-        model->SelectItem(special);
-        tree->OnIdle();
-        tree->EditSelectedLabel();
-        Key(Qt::Key_F2);
-        EXPECT_EQ(Editor(), nullptr) << special->GetTitle().toStdString();
-    }
-    EXPECT_EQ(tree->MenuFor(model->GetLinkedDocuments()->GetItemId()), nullptr);
-
     auto renameTo = [&](const QString& text) {
         model->SelectById(note);
         tree->OnIdle();

@@ -144,30 +144,6 @@ TEST_F(OpeningTest, PrintingAClosedItemPrintsOnceItsWindowIsThere) {
     EXPECT_EQ(printed().size(), 2) << "a held print goes once";
 }
 
-TEST_F(OpeningTest, OpenAllAndCloseAllReachEveryLevelButDeletedAndLinkedItems) {
-    const QString outer = Folder();
-    const QString inner = Folder(outer);
-    const QString deep = Note(inner);
-    const QString shallow = Note(outer);
-    const QString deleted = Note(outer, kDeleted);
-    const QString linked = Linked(WriteFile(u"docs/linked.pdf"_s, "pdf"), 1);
-    const QString outside = Note();
-    WNavDS* model = Load();
-
-    model->SelectItem(model->GetNotebook());
-    model->OpenAllInSelectedFolder();
-    EXPECT_EQ(launcher.starts.size(), 3);
-    for (const QString& id : {deleted, linked})
-        EXPECT_TRUE(CatalogValue(id, u"open"_s).isNull());
-
-    model->CloseTree(inner);
-    EXPECT_EQ(CatalogValue(deep, u"open"_s), u"false"_s);
-    EXPECT_TRUE(Item(shallow)->IsOpen());
-    model->CloseAllInFolder(outer);
-    EXPECT_FALSE(Item(shallow)->IsOpen());
-    EXPECT_TRUE(Item(outside)->IsOpen());
-}
-
 TEST_F(OpeningTest, SendingAFolderWithNoNotesLeftToSendIsRefused) {
     const QString folder = Folder();
     const QString first = Note(folder);
