@@ -240,7 +240,12 @@ TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
     WNavDS* model = Show();
     const std::pair<const char*, std::function<void()>> cancels[] = {
         {"Escape", [&] { Key(Qt::Key_Escape); }},
-        {"right click", [&] { Press(At(other), Qt::RightButton); }},
+        // The menu's commands act on the item right-clicked.
+        {"right click",
+         [&] {
+             Press(At(other), Qt::RightButton);
+             EXPECT_EQ(model->GetSelected(), Item(other));
+         }},
         {"modal box",
          [&] {
              QDialog box(tree.get());
