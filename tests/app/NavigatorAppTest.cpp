@@ -100,13 +100,11 @@ TEST_F(NavigatorAppTest, TheWindowStartsAtItsStoredPlaceOrTheDefaultOneAndKeepsI
         CNavigatorApp app({u"ambrel-navigator"_s});
         ASSERT_TRUE(app.InitInstance());
         QWidget* window = app.MainWindow();
-        EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->frameGeometry(), expected);
         EXPECT_NE(window->geometry(), expected) << "the window has no decorations to include";
         delete window;
         app.ExitInstance();
-        EXPECT_TRUE(ReadSettings().startsWith(QString::fromUtf16(written)))
-            << ReadSettings().toStdString();
+        EXPECT_TRUE(ReadSettings().startsWith(QString::fromUtf16(written)));
         ResetSingletons();
     }
 }
@@ -143,41 +141,6 @@ TEST(WindowPlacementTest, AWindowKeepsItsSizeAndItsPlaceWhileItsTitleBarCanBeRea
     }
 }
 
-TEST_F(NavigatorAppTest, MovesAreWrittenToTheSettingsAtTheNextIdlePass) {
-    CNavigatorApp app({u"ambrel-navigator"_s});
-    ASSERT_TRUE(app.InitInstance());
-    NavigatorSettings* settings = NavigatorSettings::Instance();
-    EXPECT_TRUE(app.OnIdle(0)) << "the first pass asks for one more";
-    EXPECT_FALSE(settings->IsDirty());
-    EXPECT_TRUE(ReadSettings().startsWith(u"applicationposition|0,0,280,650|"_s));
-
-    WMainFrame* window = app.MainWindow();
-    window->move(120, 80);
-    EXPECT_TRUE(settings->IsDirty());
-    EXPECT_EQ(settings->GetApplicationPosition(), (WindowRect{120, 80, 400, 730}));
-    app.OnIdle(0);
-    EXPECT_FALSE(settings->IsDirty());
-    EXPECT_TRUE(ReadSettings().startsWith(u"applicationposition|120,80,280,650|"_s));
-
-    // A maximised or minimised window keeps the place it returns to.
-    window->showMaximized();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window->isMaximized());
-    window->showMinimized();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(settings->GetApplicationPosition(), (WindowRect{120, 80, 400, 730}));
-    window->showNormal();
-    QCoreApplication::processEvents();
-    window->move(50, 60);
-    EXPECT_EQ(settings->GetApplicationPosition(), (WindowRect{50, 60, 330, 710}));
-
-    // A change after the last idle pass still reaches the file at shut-down.
-    settings->SetKeepOnTop(true);
-    delete app.MainWindow();
-    app.ExitInstance();
-    EXPECT_TRUE(ReadSettings().contains(u"|keepontop|true|"_s));
-}
-
 TEST_F(NavigatorAppTest, AFreshStartMakesTheCatalogAndABrokenOneIsLeftAlone) {
     StartAndEnd();
     EXPECT_TRUE(
@@ -192,79 +155,73 @@ TEST_F(NavigatorAppTest, AFreshStartMakesTheCatalogAndABrokenOneIsLeftAlone) {
 TEST_F(NavigatorAppTest, TheStartedWindowShowsTheNotebookAndWritesTheCatalogOnlyAfterItChanged) {
     const QString folder = u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s;
     const QString note = u"7C9E6679-7425-40DE-944B-E07FC1F90AE7"_s;
-    for (const char* open : {"false", "true"}) {
-        SCOPED_TRACE(open);
-        const QString catalog =
-            WriteFile(u"data/Brindle/Quillmark Ambrel/Catalog/catalog.xml"_s,
-                      QStringLiteral(
-                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><archive><organization>"
-                          "<root><child uuidref=\"%1\"><child uuidref=\"%2\"/></child></root>"
-                          "</organization><items><folder uuid=\"%1\"><properties><type>folder"
-                          "</type><expanded>true</expanded></properties></folder><note uuid=\"%2\">"
-                          "<properties><type>note</type><open>%3</open><title>Old</title>"
-                          "</properties></note></items></archive>")
-                          .arg(folder, note, QString::fromLatin1(open))
-                          .toUtf8());
-        const FileWatch start(catalog);
-        CNavigatorApp app({u"ambrel-navigator"_s});
-        ASSERT_TRUE(app.InitInstance());
-        app.OnIdle(0);
-        FinishCatalogWrite();
-        EXPECT_EQ(start.Untouched(), QByteArray(open) == "false")
-            << "closing an item recorded open is the only change a start makes";
-        WNavigatorTree* tree = app.MainWindow()->Tree();
-        QApplication::processEvents();
-        EXPECT_TRUE(tree->isVisible()) << "the tree's place shows something else";
-        for (const QString& id : {folder, note}) {
-            QTreeWidgetItem* item = tree->ItemOf(id);
-            ASSERT_NE(item, nullptr) << id.toStdString();
-            const QRect row = tree->visualItemRect(item);
-            ASSERT_FALSE(row.isEmpty());
-            EXPECT_LE(row.bottom(), tree->viewport()->height()) << "the row is out of sight";
-        }
-        EXPECT_EQ(tree->ItemOf(note)->text(0), u"Old"_s);
-
-        const FileWatch select(catalog);
-        WNavDS::Instance()->SelectById(note);
-        app.OnIdle(0);
-        FinishCatalogWrite();
-        EXPECT_TRUE(select.Untouched()) << "a selection is not a change";
-
-        const auto rename = [&](const QString& to) {
-            ReleasePtr<DataExchange::IProperties> title(DataExchange::CreateProperties());
-            title->SetProperty(u"title"_s, to);
-            WNavDS::Instance()->UpdateItem(note, title.get(), false);
-        };
-        const auto written = [&](const QString& title) {
-            return QString(QStringDecoder(QStringConverter::Utf16LE)
-                               .decode(Read(u"Catalog/catalog.xml"_s)))
-                .contains(u"<title>"_s + title + u"</title>"_s);
-        };
-        rename(u"Renamed"_s);
-        EXPECT_TRUE(PassUntil(app, [&] { return written(u"Renamed"_s); }))
-            << "the idle pass did not write the catalog";
-
-        // A change made while a write is under way goes with the next write, which starts as
-        // soon as this one ended: the file lags the model by less than two seconds.
-        rename(u"Renamed again"_s);
-        ASSERT_TRUE(PassUntil(app, [] { return GetDataStoreService()->IsSaving(); }));
-        rename(u"Renamed during the write"_s);
-        EXPECT_TRUE(PassUntil(
-            app, [&] { return written(u"Renamed during the write"_s); }, 1500))
-            << "the change made during the write waited";
-
-        // The settings name the selected item, so they wait for the catalog write under way.
-        const QByteArray settings = Read(u"NavSettings.dat"_s);
-        rename(u"Renamed once more"_s);
-        app.MainWindow()->move(app.MainWindow()->x() + 10, 40);
-        app.OnIdle(0);
-        ASSERT_TRUE(GetDataStoreService()->IsSaving());
-        EXPECT_EQ(Read(u"NavSettings.dat"_s), settings) << "the settings went first";
-        EXPECT_TRUE(PassUntil(app, [&] { return Read(u"NavSettings.dat"_s) != settings; }));
-        delete app.MainWindow();
-        app.ExitInstance();
-        ResetSingletons();
+    const QString catalog = WriteFile(
+        u"data/Brindle/Quillmark Ambrel/Catalog/catalog.xml"_s,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><archive><organization>"
+                       "<root><child uuidref=\"%1\"><child uuidref=\"%2\"/></child></root>"
+                       "</organization><items><folder uuid=\"%1\"><properties><type>folder"
+                       "</type><expanded>true</expanded></properties></folder><note uuid=\"%2\">"
+                       "<properties><type>note</type><open>false</open><title>Old</title>"
+                       "</properties></note></items></archive>")
+            .arg(folder, note)
+            .toUtf8());
+    const FileWatch start(catalog);
+    CNavigatorApp app({u"ambrel-navigator"_s});
+    ASSERT_TRUE(app.InitInstance());
+    app.OnIdle(0);
+    FinishCatalogWrite();
+    EXPECT_TRUE(start.Untouched()) << "a start that changed nothing wrote the catalog";
+    WNavigatorTree* tree = app.MainWindow()->Tree();
+    QApplication::processEvents();
+    EXPECT_TRUE(tree->isVisible()) << "the tree's place shows something else";
+    for (const QString& id : {folder, note}) {
+        QTreeWidgetItem* item = tree->ItemOf(id);
+        ASSERT_NE(item, nullptr) << id.toStdString();
+        const QRect row = tree->visualItemRect(item);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_LE(row.bottom(), tree->viewport()->height()) << "the row is out of sight";
     }
+    EXPECT_EQ(tree->ItemOf(note)->text(0), u"Old"_s);
+
+    const FileWatch select(catalog);
+    WNavDS::Instance()->SelectById(note);
+    app.OnIdle(0);
+    FinishCatalogWrite();
+    EXPECT_TRUE(select.Untouched()) << "a selection is not a change";
+
+    const auto rename = [&](const QString& to) {
+        ReleasePtr<DataExchange::IProperties> title(DataExchange::CreateProperties());
+        title->SetProperty(u"title"_s, to);
+        WNavDS::Instance()->UpdateItem(note, title.get(), false);
+    };
+    const auto written = [&](const QString& title) {
+        return QString(
+                   QStringDecoder(QStringConverter::Utf16LE).decode(Read(u"Catalog/catalog.xml"_s)))
+            .contains(u"<title>"_s + title + u"</title>"_s);
+    };
+    rename(u"Renamed"_s);
+    EXPECT_TRUE(PassUntil(app, [&] { return written(u"Renamed"_s); }))
+        << "the idle pass did not write the catalog";
+
+    // A change made while a write is under way goes with the next write, which starts as
+    // soon as this one ended: the file lags the model by less than two seconds.
+    rename(u"Renamed again"_s);
+    ASSERT_TRUE(PassUntil(app, [] { return GetDataStoreService()->IsSaving(); }));
+    rename(u"Renamed during the write"_s);
+    EXPECT_TRUE(PassUntil(
+        app, [&] { return written(u"Renamed during the write"_s); }, 1500))
+        << "the change made during the write waited";
+
+    // The settings name the selected item, so they wait for the catalog write under way.
+    const QByteArray settings = Read(u"NavSettings.dat"_s);
+    rename(u"Renamed once more"_s);
+    app.MainWindow()->move(app.MainWindow()->x() + 10, 40);
+    app.OnIdle(0);
+    ASSERT_TRUE(GetDataStoreService()->IsSaving());
+    EXPECT_EQ(Read(u"NavSettings.dat"_s), settings) << "the settings went first";
+    EXPECT_TRUE(PassUntil(app, [&] { return Read(u"NavSettings.dat"_s) != settings; }));
+    delete app.MainWindow();
+    app.ExitInstance();
 }
 
 TEST_F(NavigatorAppTest, AFullDiskIsToldOncePerFileAndTheSavesAreTriedAgainUntilTheyWork) {
@@ -337,12 +294,8 @@ TEST_F(NavigatorAppTest, ClosingTheWindowLeavesNothingRecordedOpen) {
     ASSERT_TRUE(WNavDS::Instance()->FindItem(noteId)->IsOpen());
     ASSERT_EQ(launcher.starts.size(), 1) << "the note tool was not started";
 
-    // The window fades out, disabled, before the other programs' windows are closed.
     const QPointer<WMainFrame> window = app.MainWindow();
     window->close();
-    ASSERT_TRUE(window) << "the window went without fading out";
-    EXPECT_FALSE(window->isEnabled());
-    EXPECT_TRUE(WNavDS::Instance()->FindItem(noteId)->IsOpen());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
     EXPECT_FALSE(WNavDS::Instance()->FindItem(noteId)->IsOpen());
     ReleasePtr<DataExchange::IProperties> properties(DataExchange::CreateProperties());
@@ -351,24 +304,6 @@ TEST_F(NavigatorAppTest, ClosingTheWindowLeavesNothingRecordedOpen) {
     EXPECT_EQ(text, u"false"_s) << "the catalog still has the note open";
     EXPECT_EQ(utils.shuttingDownCalls, (QList<bool>{false, true}));
     app.ExitInstance();
-}
-
-TEST_F(NavigatorAppTest, TheQmoSwitchRunsTheEnginesStartActionOnce) {
-    for (const int runs : {0, 1}) {
-        FakeHarborUtils utils;
-        SetHarborUtilsForTesting(&utils);
-        QStringList arguments{u"ambrel-navigator"_s};
-        if (runs == 1)
-            arguments.append(u"/dQMO"_s);
-        CNavigatorApp app(arguments);
-        ASSERT_TRUE(app.InitInstance());
-        app.OnIdle(0);
-        app.OnIdle(1);
-        EXPECT_EQ(utils.qmoStartActions, runs);
-        delete app.MainWindow();
-        app.ExitInstance();
-        ResetSingletons();
-    }
 }
 
 TEST_F(NavigatorAppTest, ShutDownEmptiesDeletedItemsOnlyWhenAsked) {

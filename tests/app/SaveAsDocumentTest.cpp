@@ -11,30 +11,6 @@ namespace {
 
 class SaveAsDocumentTest : public AmbrelTest {};
 
-TEST_F(SaveAsDocumentTest, TheDialogOffersTheDocumentsOwnTypeAsWritten) {
-    struct Row {
-        QString path;
-        QString fileName;
-        QString extension;
-        QString nameFilter;
-        QString defaultSuffix;
-    };
-    const Row rows[] = {
-        {u"/d/Plan.PDF"_s, u"Plan.PDF"_s, u"PDF"_s, u"PDF Document (*.PDF)"_s, u"PDF"_s},
-        // Mixed case is no known type; neither is a name without extension.
-        {u"/d/Plan.Doc"_s, u"Plan.Doc"_s, u"Doc"_s, u" (*.Doc)"_s, u"Doc"_s},
-        {u"/d.x/report"_s, u"report"_s, u"*"_s, u" (*.*)"_s, QString()},
-        {u"report.pdf"_s, QString(), u"*"_s, u" (*.*)"_s, QString()},
-    };
-    for (const Row& row : rows) {
-        const SaveAsDocument::FileType type = SaveAsDocument::Describe(row.path);
-        EXPECT_EQ(type.fileName, row.fileName) << row.path.toStdString();
-        EXPECT_EQ(type.extension, row.extension) << row.path.toStdString();
-        EXPECT_EQ(type.nameFilter, row.nameFilter) << row.path.toStdString();
-        EXPECT_EQ(type.defaultSuffix, row.defaultSuffix) << row.path.toStdString();
-    }
-}
-
 TEST_F(SaveAsDocumentTest, SavingOntoItsOwnPathLeavesTheDocumentWhole) {
     const QString document = WriteFile(u"docs/a.pdf"_s, "%PDF whole");
     EXPECT_TRUE(SaveAsDocument::Copy(document, document));

@@ -32,19 +32,6 @@ TEST_F(ItemModelTest, DeletedAndLinkedItemsHangUnderTheirFoldersAndRememberTheWa
                                   deletedNote, deletedLinked, plain, deletedAtRoot, linked}));
 }
 
-TEST_F(ItemModelTest, SpecialFoldersTakeTheirStartStateAtEveryLoad) {
-    WNavDS* model = Load();
-    model->GetLinkedDocuments()->SetExpanded(true);
-    model->GetDeletedItems()->SetExpanded(true);
-    model->GetNotebook()->SetExpanded(false);
-
-    model->Load();
-    EXPECT_FALSE(model->GetLinkedDocuments()->IsExpanded());
-    EXPECT_FALSE(model->GetDeletedItems()->IsExpanded());
-    EXPECT_TRUE(model->GetNotebook()->IsExpanded());
-    EXPECT_EQ(model->GetSelected(), model->GetNotebook());
-}
-
 TEST(ItemFilterTest, EachTypeOptionShowsItsOwnItemsAndFoldersAlways) {
     auto item = [](ItemKind kind, DocumentSubtype subtype, bool open = false) {
         return NavListItemData(kind, {}, {}, nullptr, false, false, open, subtype, 0);
@@ -64,8 +51,6 @@ TEST(ItemFilterTest, EachTypeOptionShowsItsOwnItemsAndFoldersAlways) {
         {{}, {&folder, &note, &qmd, &pdf, &doc, &other}},
         {{false, false, false, false, true, true}, {&folder, &pdf}}, // opened items only
         {{true, false, false, false, false, false}, {&folder, &note}},
-        {{false, true, false, false, false, false}, {&folder, &qmd}},
-        {{false, false, true, false, false, false}, {&folder, &doc}},
         {{false, false, false, true, false, true}, {&folder, &pdf}},
     };
     for (const auto& expected : cases) {

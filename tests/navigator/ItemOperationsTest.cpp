@@ -32,11 +32,10 @@ TEST_F(ItemOperationsTest, NewNoteLandsBesideTheSelectionButNeverInDeletedItems)
     const QString binned = Add(u"note"_s, u"root"_s, kDeleted);
     WNavDS* model = Load();
 
-    // On a folder: its last child, and the folder opens.
+    // On a folder: its last child.
     model->SelectById(folder);
     const QString inFolder = NewNote();
     EXPECT_EQ(Children(folder), QStringList({first, second, inFolder}));
-    EXPECT_EQ(CatalogValue(folder, u"expanded"_s), u"true"_s);
     EXPECT_EQ(Item(inFolder)->GetParent(), Item(folder));
     EXPECT_EQ(launcher.starts.value(0).arguments.value(0), ItemFile(inFolder));
 

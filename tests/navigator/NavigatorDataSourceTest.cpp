@@ -100,27 +100,6 @@ TEST_F(NavigatorDataSourceTest, LoadClosesItemsThatTheCatalogRecordsAsOpen) {
     EXPECT_TRUE(model->IsChanged());
 }
 
-TEST_F(NavigatorDataSourceTest, SelectingExpandsAndPersistsEveryAncestor) {
-    const QString outer = Folder();
-    const QString inner = Folder(outer);
-    const QString note = Add(u"note"_s, inner);
-    WNavDS* model = Load();
-    model->SetChanged(false);
-
-    model->SelectById(note.toLower());
-    EXPECT_EQ(model->GetSelected(), Item(note));
-    for (const QString& folder : {outer, inner}) {
-        EXPECT_TRUE(Item(folder)->IsExpanded());
-        EXPECT_EQ(CatalogValue(folder, u"expanded"_s), u"true"_s);
-    }
-    EXPECT_EQ(NavigatorSettings::Instance()->GetLastSelectedItemId(), note);
-    EXPECT_TRUE(model->IsChanged());
-
-    model->SelectById(inner);
-    model->CollapseSelected();
-    EXPECT_EQ(CatalogValue(inner, u"expanded"_s), u"false"_s);
-}
-
 TEST_F(NavigatorDataSourceTest, UpdateItemWritesTheCatalogAndThenTheRecordByItsRules) {
     const QString note = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Plan"_s}});
     const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);

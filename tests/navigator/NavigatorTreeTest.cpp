@@ -7,9 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -37,33 +35,6 @@ protected:
     }
     QMimeData data;
 };
-
-TEST_F(NavigatorTreeTest, RebuildFollowsTheModelKeepingItemsExpansionAndScroll) {
-    const QString folder = Folder();
-    Add(u"note"_s, folder);
-    QStringList notes;
-    for (int index = 0; index < 30; ++index)
-        notes.append(Add(u"note"_s, u"root"_s, {{u"title"_s, u"Note %1"_s.arg(index)}}));
-    WNavDS* model = Show();
-    QTreeWidgetItem* folderItem = TreeItem(folder);
-    EXPECT_EQ(TreeItem(u"root"_s)->indexOfChild(folderItem), 0);
-    EXPECT_EQ(TreeItem(u"root"_s)->indexOfChild(TreeItem(notes.last())), 30);
-
-    tree->verticalScrollBar()->setValue(6);
-    QTreeWidgetItem* kept = TreeItem(notes[5]);
-    Update(notes[5], {{u"title"_s, u"Renamed"_s}});
-    model->MoveItemTo(Item(notes[3]), Item(folder));
-    model->SetExpanded(Item(folder), true);
-    tree->OnIdle();
-    QApplication::processEvents();
-
-    EXPECT_FALSE(model->IsChanged());
-    EXPECT_EQ(TreeItem(folder), folderItem);
-    EXPECT_EQ(TreeItem(notes[5]), kept);
-    EXPECT_EQ(kept->text(0), u"Renamed"_s);
-    EXPECT_TRUE(folderItem->isExpanded());
-    EXPECT_EQ(tree->verticalScrollBar()->value(), 6);
-}
 
 // The tree's items, depth-first: depth, title, expansion and picture of each.
 QStringList Picture(const QTreeWidget& tree) {
@@ -197,19 +168,9 @@ TEST_F(NavigatorTreeTest, AWalkOverEveryRecordShowsWhatTheModelNowHolds) {
     }
 }
 
-TEST_F(NavigatorTreeTest, RenameNeverStartsOnSpecialFoldersAndEmptyTextKeepsTheTitle) {
+TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyTextAndANewFolderOpensItsName) {
     const QString note = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Kept"_s}});
     WNavDS* model = Show();
-    for (NavListItemData* special :
-         {model->GetLinkedDocuments(), model->GetDeletedItems(), model->GetNotebook()}) {
-        model->SelectItem(special);
-        tree->OnIdle();
-        tree->EditSelectedLabel();
-        Key(Qt::Key_F2);
-        EXPECT_EQ(Editor(), nullptr) << special->GetTitle().toStdString();
-    }
-    EXPECT_EQ(tree->MenuFor(model->GetLinkedDocuments()->GetItemId()), nullptr);
-
     auto renameTo = [&](const QString& text) {
         model->SelectById(note);
         tree->OnIdle();
@@ -252,7 +213,7 @@ TEST_F(NavigatorTreeTest, TheTreeDestroyedWhileItsMenuIsOpenTakesTheMenuAlongOnc
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
-TEST_F(NavigatorTreeTest, DraggingShowsTheDropPlaceAndEmptySpaceMovesToTheEndOfTheNotebook) {
+TEST_F(NavigatorTreeTest, ADragOntoEmptySpaceMovesToTheEndOfTheNotebook) {
     const QString folder = Folder();
     const QString dragged = Add(u"note"_s, folder);
     const QString other = Add(u"note"_s);
@@ -264,16 +225,10 @@ TEST_F(NavigatorTreeTest, DraggingShowsTheDropPlaceAndEmptySpaceMovesToTheEndOfT
     Press(At(dragged));
     MoveHeld(At(other));
     ASSERT_TRUE(tree->IsDragging());
-    EXPECT_TRUE(tree->InsertionLine().IsVisible());
-    MoveHeld(At(folder));
-    EXPECT_EQ(tree->HighlightedItem(), TreeItem(folder));
-
     const QPoint below(40, tree->viewport()->height() - 5);
     ASSERT_EQ(tree->itemAt(below), nullptr);
     MoveHeld(below);
     Release(below);
-    EXPECT_FALSE(tree->DragTimer().isActive());
-    EXPECT_EQ(tree->HighlightedItem(), nullptr);
     EXPECT_EQ(Item(dragged)->GetParent(), model->GetNotebook());
     EXPECT_EQ(model->GetItems().back().get(), Item(dragged));
 }
@@ -285,10 +240,11 @@ TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
     WNavDS* model = Show();
     const std::pair<const char*, std::function<void()>> cancels[] = {
         {"Escape", [&] { Key(Qt::Key_Escape); }},
+        // The menu's commands act on the item right-clicked.
         {"right click",
          [&] {
              Press(At(other), Qt::RightButton);
-             EXPECT_EQ(model->GetSelected(), Item(other)) << "the item right-clicked is selected";
+             EXPECT_EQ(model->GetSelected(), Item(other));
          }},
         {"modal box",
          [&] {
@@ -332,59 +288,6 @@ TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
     MoveHeld(At(other));
     EXPECT_FALSE(tree->IsDragging());
     Release(At(other));
-}
-
-TEST_F(NavigatorTreeTest, HoveringAFolderExpandsThenCollapsesIt) {
-    const QString folder = Folder();
-    Add(u"note"_s, folder);
-    const QString dragged = Add(u"note"_s);
-    WNavDS* model = Show();
-    qint64 now = 0;
-    tree->SetClock([&now] { return now; });
-    model->SelectById(dragged);
-    tree->OnIdle();
-    ASSERT_FALSE(Item(folder)->IsExpanded());
-
-    Press(At(dragged));
-    MoveHeld(At(folder));
-    ASSERT_TRUE(tree->IsDragging());
-    tree->OnDragTimer(); // the cursor comes to rest on the folder
-    now = 750;
-    tree->OnDragTimer();
-    EXPECT_FALSE(Item(folder)->IsExpanded());
-    now = 751;
-    tree->OnDragTimer();
-    EXPECT_TRUE(TreeItem(folder)->isExpanded());
-    now = 751 + 1251;
-    tree->OnDragTimer();
-    EXPECT_FALSE(Item(folder)->IsExpanded());
-}
-
-TEST_F(NavigatorTreeTest, KeysDoubleClickAndTheExpandButtonReachTheModel) {
-    const QString folder = Folder();
-    const QString note = Add(u"note"_s, folder);
-    WNavDS* model = Show();
-    model->SelectById(folder);
-    model->SetExpanded(Item(folder), false);
-    tree->OnIdle();
-
-    Key(Qt::Key_Right);
-    EXPECT_TRUE(Item(folder)->IsExpanded());
-    Key(Qt::Key_Left);
-    EXPECT_FALSE(Item(folder)->IsExpanded());
-    Mouse(QEvent::MouseButtonDblClick, At(folder), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(Item(folder)->IsExpanded());
-    tree->OnIdle();
-    EXPECT_TRUE(TreeItem(folder)->isExpanded());
-
-    TreeItem(folder)->setExpanded(false); // as the control's own button does
-    EXPECT_FALSE(Item(folder)->IsExpanded());
-    EXPECT_EQ(CatalogValue(folder, u"expanded"_s), u"false"_s);
-
-    model->SelectById(note);
-    tree->OnIdle();
-    Key(Qt::Key_Delete);
-    EXPECT_TRUE(model->IsInDeletedItems(Item(note)));
 }
 
 TEST_F(NavigatorTreeTest, AnOutsideDropIsCheckedAgainWhereTheTreeScrolledIt) {

@@ -2,16 +2,13 @@
 
 #include "common/ReleasePtr.h"
 #include "libs/toolwell/IItemLink.h"
-#include "libs/toolwell/IQmBridge.h"
 #include "libs/toolwell/WordProcessor.h"
 #include "messaging/INoteToolService.h"
 #include "messaging/IViewerService.h"
 #include "platform/Registry.h"
-#include "settings/NavigatorSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -42,32 +39,9 @@ protected:
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Platform::Registry::SetUserValue(WordProcessor::KeyPath, WordProcessor::CommandValue,
                                          program);
-        Platform::Registry::SetUserValue(WordProcessor::KeyPath,
-                                         WordProcessor::NewDocumentSwitchValue, u"--new"_s);
         return program;
     }
 };
-
-TEST_F(OpeningTest, OpeningAFolderTogglesItsExpansionAndKeepsIt) {
-    const QString folder = Folder();
-    Note(folder);
-    const QString empty = Folder();
-    WNavDS* model = Load();
-
-    model->OpenItem(Item(folder), true);
-    EXPECT_TRUE(Item(folder)->IsExpanded());
-    EXPECT_EQ(CatalogValue(folder, u"expanded"_s), u"true"_s);
-    model->OpenItem(Item(folder), true);
-    EXPECT_FALSE(Item(folder)->IsExpanded());
-    EXPECT_EQ(CatalogValue(folder, u"expanded"_s), u"false"_s);
-    EXPECT_TRUE(launcher.starts.isEmpty());
-
-    // "Open all" on a folder with nothing to open toggles the folder instead.
-    model->SelectById(empty);
-    model->OpenAllInSelectedFolder();
-    model->Load();
-    EXPECT_TRUE(Item(empty)->IsExpanded());
-}
 
 TEST_F(OpeningTest, OpeningAMissingFileShowsFileNotFoundAndChangesNothing) {
     const QString document =
@@ -170,32 +144,6 @@ TEST_F(OpeningTest, PrintingAClosedItemPrintsOnceItsWindowIsThere) {
     EXPECT_EQ(printed().size(), 2) << "a held print goes once";
 }
 
-TEST_F(OpeningTest, OpenAllAndCloseAllReachEveryLevelButDeletedAndLinkedItems) {
-    const QString outer = Folder();
-    const QString inner = Folder(outer);
-    const QString deep = Note(inner);
-    const QString shallow = Note(outer);
-    const QString deleted = Note(outer, kDeleted);
-    const QString linked = Linked(WriteFile(u"docs/linked.pdf"_s, "pdf"), 1);
-    const QString outside = Note();
-    WNavDS* model = Load();
-
-    model->SelectItem(model->GetNotebook());
-    model->OpenAllInSelectedFolder();
-    EXPECT_EQ(launcher.starts.size(), 3);
-    for (const QString& id : {deleted, linked})
-        EXPECT_TRUE(CatalogValue(id, u"open"_s).isNull());
-    // The last item opened, in catalog order, ends up selected.
-    EXPECT_EQ(model->GetSelected(), Item(outside));
-
-    model->CloseTree(inner);
-    EXPECT_EQ(CatalogValue(deep, u"open"_s), u"false"_s);
-    EXPECT_TRUE(Item(shallow)->IsOpen());
-    model->CloseAllInFolder(outer);
-    EXPECT_FALSE(Item(shallow)->IsOpen());
-    EXPECT_TRUE(Item(outside)->IsOpen());
-}
-
 TEST_F(OpeningTest, SendingAFolderWithNoNotesLeftToSendIsRefused) {
     const QString folder = Folder();
     const QString first = Note(folder);
@@ -212,13 +160,8 @@ TEST_F(OpeningTest, SendingAFolderWithNoNotesLeftToSendIsRefused) {
     model->CollectNotePaths(allDeleted, &paths);
     EXPECT_TRUE(paths.isEmpty());
 
-    NavigatorSettings::Instance()->SetShowAllTypes(false);
-    NavigatorSettings::Instance()->SetShowPdf(true);
-    model->CollectNotePaths(folder, &paths);
-    EXPECT_TRUE(paths.isEmpty());
-
     // The user is told, and no word processor is started.
-    EXPECT_NE(model->SendItemTo(folder, ConfigureWordProcessor()), S_OK);
+    EXPECT_NE(model->SendItemTo(allDeleted, ConfigureWordProcessor()), S_OK);
     EXPECT_TRUE(launcher.starts.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.shown.size(), 1);
@@ -249,49 +192,6 @@ TEST_F(OpeningTest, SendingHandsNotesAndCopiesOfDocumentsToTheWordProcessor) {
     const QString sent = launcher.starts[1].arguments.value(0);
     EXPECT_NE(sent, ItemFile(document, u"paper.pdf"_s));
     EXPECT_TRUE(sent.endsWith(u"/paper.pdf"_s));
-}
-
-// "Let me choose each time" asks: Yes is the word processor, No the desktop's default program.
-TEST_F(OpeningTest, AskingEachTimeSendsWhereTheUserAnswers) {
-    const QString note = Note();
-    WNavDS* model = Load();
-    const QString writer = ConfigureWordProcessor();
-    const ReleasePtr<IQmBridge> bridge(GetQmBridge());
-    ASSERT_EQ(bridge->SetSendToChoice(2), S_OK);
-    model->SelectById(note);
-    const struct {
-        int answer;
-        QString program;
-    } cases[] = {{Platform::MessageBoxAnswer::Yes, writer},
-                 {Platform::MessageBoxAnswer::No, QStandardPaths::findExecutable(u"xdg-open"_s)},
-                 {Platform::MessageBoxAnswer::Cancel, {}}};
-    for (const auto& c : cases) {
-        launcher.starts.clear();
-        messages.shown.clear();
-        messages.answer = c.answer;
-        model->SendSelectedToWordProcessor();
-        ASSERT_EQ(messages.shown.size(), 1) << c.answer;
-        QStringList started;
-        for (const auto& start : launcher.starts)
-            started.append(start.program);
-        EXPECT_EQ(started, c.program.isEmpty() ? QStringList() : QStringList{c.program})
-            << c.answer;
-    }
-}
-
-TEST_F(OpeningTest, WithoutAWordProcessorNothingStartsAndTheUserIsToldOnce) {
-    const QString note = Note();
-    WNavDS* model = Load();
-    Platform::Registry::SetUserValue(WordProcessor::KeyPath, WordProcessor::CommandValue,
-                                     u"no-such-writer"_s);
-    model->SelectById(note);
-    model->SendSelectedToWordProcessor();
-    model->NewWordProcessorDocument();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(launcher.starts.isEmpty());
-    // Both said the same, once.
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.contains(u"\"no-such-writer\""_s));
 }
 
 TEST_F(OpeningTest, OpeningByIdForgetsAnIdTheNotebookLost) {

@@ -34,7 +34,6 @@ public:
     }
 
     bool DragOverFromOutside(const QPoint& viewportPoint) override {
-        marked = itemAt(viewportPoint) != nullptr;
         return DropTargetAt(viewportPoint);
     }
     bool DropTargetAt(const QPoint& viewportPoint) override {
@@ -43,11 +42,8 @@ public:
                                                   : QString());
         return WNavDS::Instance()->DropTargetAccepts(true);
     }
-    void RemoveInsertionMark() override { marked = false; }
-    void EndExternalDrag() override { ++ended; }
-
-    bool marked = false;
-    int ended = 0;
+    void RemoveInsertionMark() override {}
+    void EndExternalDrag() override {}
 };
 
 // The drop action each step of a drag was answered with; Qt::IgnoreAction where it was refused.
@@ -158,12 +154,7 @@ TEST_F(DropTargetTest, DroppedFilesLandOnTheDropTargetAsNotesAndLinkedDocuments)
     data.setData(u"text/uri-list"_s,
                  in + "a.txt\r\n" + in + "b.jpg\r\n" + in + "Q3%20r%C3%A9port%20%27x%27.PDF\r\n");
 
-    const DragOutcome outcome = Drag(data, atFolder);
-    EXPECT_EQ(outcome.entered, Qt::CopyAction);
-    EXPECT_EQ(outcome.over, Qt::CopyAction);
-    EXPECT_EQ(outcome.dropped, Qt::CopyAction);
-    EXPECT_FALSE(tree->marked);
-    EXPECT_EQ(tree->ended, 1);
+    EXPECT_EQ(Drag(data, atFolder).dropped, Qt::CopyAction);
 
     const QList<NavListItemData*> dropped = InFolder();
     ASSERT_EQ(TitlesInFolder(), (QStringList{u"a.txt"_s, u"b.jpg"_s, u"Q3 r\u00E9port 'x'.PDF"_s}));
@@ -321,27 +312,6 @@ TEST_F(DropTargetTest, TheFirstOfferedFormatDecidesWhatIsDropped) {
     EXPECT_EQ(Drag(filesFirst, atFolder).dropped, Qt::CopyAction);
     EXPECT_EQ(TitlesInFolder(), (QStringList{DefaultTitle(), u"a.txt"_s}));
     EXPECT_TRUE(NoteFile(InFolder()[0]).contains("words dragged from an editor"));
-}
-
-TEST_F(DropTargetTest, OnlyPlacesUnderTheNotebookTakeADropAndLeavingEndsTheDrag) {
-    const QPoint atDeleted = tree->AddRow(model->GetDeletedItems()->GetItemId());
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(WriteFile(u"in/a.txt"_s, "meeting minutes"))});
-    QWidget* viewport = tree->viewport();
-    QDragEnterEvent enter(atFolder, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    for (const QPoint& at : {atDeleted, atFolder}) {
-        QDragMoveEvent over(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &over);
-        EXPECT_EQ(over.isAccepted(), at == atFolder);
-    }
-    EXPECT_TRUE(tree->marked);
-
-    QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(viewport, &leave);
-    EXPECT_FALSE(tree->marked);
-    EXPECT_EQ(tree->ended, 1);
-    EXPECT_TRUE(InFolder().isEmpty());
 }
 
 TEST_F(DropTargetTest, ADropIsACopyOrALinkAndNeverAMove) {

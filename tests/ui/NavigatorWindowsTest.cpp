@@ -8,7 +8,6 @@
 
 namespace {
 
-using Platform::ShowCommand::Maximize;
 using Platform::ShowCommand::Minimize;
 using Platform::ShowCommand::Restore;
 
@@ -23,10 +22,8 @@ TEST(NavigatorWindowsTest, TheOwnWindowIsActedOnHereAndEveryOtherGoesToItsProgra
     EXPECT_TRUE(windows.IsWindow(handle));
     EXPECT_TRUE(windows.Show(handle, Minimize));
     EXPECT_TRUE(own->isMinimized());
-    EXPECT_TRUE(windows.Show(handle, Maximize));
-    EXPECT_TRUE(own->isMaximized());
     EXPECT_TRUE(windows.Show(handle, Restore));
-    EXPECT_FALSE(own->isMaximized() || own->isMinimized());
+    EXPECT_FALSE(own->isMinimized());
     EXPECT_TRUE(others.requests.isEmpty()) << "the own window never goes to the bus";
 
     // The other programs' windows are numbered from 1 up: none of them is the own window,

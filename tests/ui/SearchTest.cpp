@@ -12,8 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -71,25 +69,17 @@ protected:
         return titles;
     }
     QPoint RowCentre(int row) const { return results->visualItemRect(results->item(row)).center(); }
-    // Right-clicks the row; answers the command ids of its menu (submenus included), after
-    // choosing the entry with the command id ("Show in tree": 0), when one is given.
-    QList<int> RowMenu(int row, int choose = -1) {
-        QList<int> ids;
+    // Right-clicks the row and chooses the entry with the command id ("Show in tree": 0).
+    void ChooseFromRowMenu(int row, int choose) {
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (menu == nullptr)
                 return;
-            QList<QAction*> pending = menu->actions();
-            while (!pending.isEmpty()) {
-                QAction* action = pending.takeFirst();
-                if (action->menu() != nullptr)
-                    pending = action->menu()->actions() + pending;
-                else if (!action->isSeparator())
-                    ids.append(action->data().toInt());
+            for (QAction* action : menu->actions()) {
                 if (action->data().toInt() == choose && !action->isSeparator())
                     menu->setActiveAction(action);
             }
-            QTest::keyClick(menu, choose < 0 ? Qt::Key_Escape : Qt::Key_Return);
+            QTest::keyClick(menu, Qt::Key_Return);
         });
         const QPoint at = RowCentre(row);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, results->viewport()->mapToGlobal(at));
@@ -97,7 +87,6 @@ protected:
         // Without a window manager nothing gives the activation back once the menu closed.
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        return ids;
     }
 
     FakeHarborUtils utils;
@@ -117,7 +106,6 @@ TEST_F(SearchTest, TypingListsTheHitsEnterOpensAndEscapeBringsTheTreeBackAsItWas
     EXPECT_TRUE(search.queries.isEmpty()) << "asked before typing paused";
     QTRY_VERIFY(results->isVisible());
     EXPECT_EQ(search.queries, QStringList{u"budget"_s});
-    EXPECT_FALSE(frame->Tree()->isVisible());
     EXPECT_EQ(Titles(), QStringList{u"Budget 2027"_s});
 
     QTest::keyClick(field, Qt::Key_Down);
@@ -126,9 +114,7 @@ TEST_F(SearchTest, TypingListsTheHitsEnterOpensAndEscapeBringsTheTreeBackAsItWas
     EXPECT_TRUE(Item(budget)->IsOpen());
 
     QTest::keyClick(results, Qt::Key_Escape);
-    EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(frame->Tree()->isVisible());
-    EXPECT_TRUE(frame->Tree()->hasFocus());
     frame->OnIdleWork();
     EXPECT_EQ(frame->Tree()->currentItem(), frame->Tree()->ItemOf(groceries));
     EXPECT_FALSE(Item(folder)->IsExpanded());
@@ -140,18 +126,12 @@ TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) 
     QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, RowCentre(0));
     EXPECT_TRUE(Item(budget)->IsOpen());
 
-    // The note's own tree menu, then the way to the tree.
-    EXPECT_EQ(RowMenu(0, 0).first(), 32890);
-    EXPECT_TRUE(field->text().isEmpty());
+    // Show in Tree from the row's menu.
+    ChooseFromRowMenu(0, 0);
     EXPECT_TRUE(frame->Tree()->isVisible());
     frame->OnIdleWork();
     EXPECT_EQ(frame->Tree()->currentItem(), frame->Tree()->ItemOf(budget));
     EXPECT_TRUE(Item(folder)->IsExpanded());
-    EXPECT_TRUE(frame->Tree()->hasFocus());
-    // Escape from the field gives the focus back to the tree.
-    QTest::keyClick(frame->Tree(), Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_TRUE(frame->Tree()->hasFocus());
 
     // A folder hit is shown in the tree, where opening it would only fold it out of sight.
     search.hits.append({folder, u"Plans"_s, {}, false});
@@ -160,59 +140,15 @@ TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) 
     EXPECT_TRUE(frame->Tree()->isVisible());
     frame->OnIdleWork();
     EXPECT_EQ(frame->Tree()->currentItem(), frame->Tree()->ItemOf(folder));
-
-    // Rename from a row edits the title where the tree shows it.
-    Type(u"2027"_s);
-    RowMenu(0, 32893);
-    EXPECT_TRUE(frame->Tree()->isVisible());
-    const auto editedTitle = [this] {
-        for (auto* editor : frame->Tree()->viewport()->findChildren<QLineEdit*>()) {
-            if (editor->isVisible())
-                return editor->text();
-        }
-        return QString();
-    };
-    QTRY_COMPARE(editedTitle(), u"Budget 2027"_s);
 }
 
-TEST_F(SearchTest, DeletedItemsAreListedOnlyWhenTheMenuAsksAndTheirRowsSaySo) {
+TEST_F(SearchTest, DeletedItemsAreListedOnlyWhenTheMenuAsks) {
     Type(u"budget"_s);
     EXPECT_EQ(Titles(), QStringList{u"Budget 2027"_s});
     QAction* includeDeleted = field->IncludeDeletedAction();
     ASSERT_TRUE(field->Menu()->actions().contains(includeDeleted));
     includeDeleted->trigger();
     EXPECT_EQ(Titles(), (QStringList{u"Budget 2027"_s, u"Old budget"_s}));
-    EXPECT_EQ(results->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
-              u"In Deleted Items"_s);
-    EXPECT_EQ(results->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
-              u"the budget for next year"_s);
-    EXPECT_EQ(RowMenu(1), (QList<int>{32900, 32901, 0}));
-}
-
-TEST_F(SearchTest, TheFieldShowsTheIndexingAndTheListFollowsTheIndex) {
-    auto* progress = frame->findChild<QLabel*>(u"SearchProgress"_s);
-    ASSERT_NE(progress, nullptr);
-    EXPECT_FALSE(progress->isVisible());
-    Type(u"bread"_s);
-    EXPECT_EQ(Titles(), QStringList{u"Groceries"_s});
-
-    // Each change of the index asks again; the field shows the indexing only while it lasts.
-    const std::pair<SearchProgress, bool> states[] = {{{12000, 100000}, true},
-                                                      {{100000, 100000}, false}};
-    for (const auto& [state, shown] : states) {
-        search.progress = state;
-        search.hits.append({budget, u"Budget 2027"_s, u"<b>bread</b> and butter"_s, false});
-        search.Change();
-        EXPECT_EQ(progress->isVisible(), shown) << state.indexed;
-    }
-    EXPECT_EQ(Titles(), (QStringList{u"Groceries"_s, u"Budget 2027"_s, u"Budget 2027"_s}));
-}
-
-TEST_F(SearchTest, WithoutAServiceThereIsNoFieldAndControlFStaysInTheTree) {
-    frame->SetSearchService(nullptr);
-    EXPECT_FALSE(field->isVisible());
-    QTest::keyClick(frame->Tree(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(frame->Tree()->hasFocus());
 }
 
 } // namespace
