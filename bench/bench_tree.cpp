@@ -1,7 +1,7 @@
 // Timings of the navigator tree over generated notebooks: the first window with the whole
 // tree, the idle pass after one change, and edits as the main thread sees them (the change,
-// the catalog handed to its writer and the tree's idle pass). The peak memory of the process
-// is reported with the largest notebook.
+// the catalog handed to its writer and the tree's idle pass). The peak memory is reported
+// once the largest notebook is shown, and again after the edits.
 
 #include "CatalogGenerator.h"
 
@@ -20,7 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <functional>
@@ -39,10 +39,25 @@ WNavDS* ModelFor(const Bench::GeneratedCatalog& catalog) {
     return model;
 }
 
+// Writing a generated catalog takes more memory than reading it: its peak is the generator's,
+// not the navigator's, so the generator's memory goes back and the peak is counted again.
+void ResetPeakMemory() {
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The peak resident memory since the last reset, in MiB.
 void ReportPeakMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            state.counters["maxrss_MB"] =
+                line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
 }
 
 std::unique_ptr<WNavigatorTree> ShownTree() {
@@ -67,6 +82,19 @@ std::unique_ptr<WNavigatorTree> FilledTree(WNavDS* model) {
     return tree;
 }
 
+// The peak memory of a navigator that loaded the notebook and showed the whole tree, as at
+// its start; the timing loops below build the tree again and again, which no user does.
+void BM_PeakMemoryWithTreeShown(benchmark::State& state) {
+    const Bench::GeneratedCatalog& catalog =
+        Bench::PrepareCatalog(static_cast<int>(state.range(0)));
+    ResetPeakMemory();
+    for (auto _ : state) {
+        std::unique_ptr<WNavigatorTree> tree = FilledTree(ModelFor(catalog));
+        benchmark::DoNotOptimize(tree.get());
+    }
+    ReportPeakMemory(state);
+}
+
 // From an empty window to the whole tree painted.
 void BM_TreeFirstWindow(benchmark::State& state) {
     WNavDS* model = ModelFor(Bench::PrepareCatalog(static_cast<int>(state.range(0))));
@@ -76,7 +104,6 @@ void BM_TreeFirstWindow(benchmark::State& state) {
         tree.reset();
         state.ResumeTiming();
     }
-    ReportPeakMemory(state);
 }
 
 // One retitled note, then the idle pass and the repaint.
@@ -242,6 +269,7 @@ void BM_RenameBurst(benchmark::State& state) {
     state.counters["on_disk_after_ms"] = settleMs;
 }
 
+BENCHMARK(BM_PeakMemoryWithTreeShown)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeFirstWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRebuildAfterChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRebuildAfterMove)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
