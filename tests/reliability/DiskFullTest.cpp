@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDir>
 #include <QDirIterator>
@@ -112,16 +110,6 @@ int LeftBehind(const QMap<QString, QByteArray>& before, const QMap<QString, QByt
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         count += before.contains(it.key()) ? 0 : 1;
     return count;
-}
-
-// Whether the navigator's event loop answers a message: it then has started up, its handler of
-// SIGTERM included.
-bool NavigatorAnswers() {
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusMessage post = QDBusMessage::createMethodCall(
-        kNavigatorName, u"/AmbrelService"_s, u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
-    post.setArguments({u"DiskFullTest"_s, QVariant::fromValue(QMap<QString, QString>())});
-    return QDBusConnection::sessionBus().call(post).type() == QDBusMessage::ReplyMessage;
 }
 
 class DiskFullTest : public AmbrelTest {
@@ -283,7 +271,9 @@ void DiskFullTest::NavigatorRuns(Jail jail, Figures* figures) {
     {
         NavigatorProcess process(home, jail == Jail::SizeLimit ? navigator : u"unshare"_s);
         StartJailed(process, jail, folder, navigator, {});
-        ASSERT_TRUE(WaitFor(NavigatorAnswers)) << "the navigator did not start";
+        // Once its event loop answers a message, its handler of SIGTERM is in place.
+        ASSERT_TRUE(WaitFor([] { return PostToNavigator(u"DiskFullTest"_s, {}); }))
+            << "the navigator did not start";
         ASSERT_TRUE(process.Terminate(20000)) << "the navigator did not end";
         ++figures->runs;
         const bool clean = process.Process().exitStatus() == QProcess::NormalExit &&
