@@ -1,10 +1,10 @@
+#include "companion/CompanionBus.h"
 #include "support/AmbrelTest.h"
 #include "support/NavigatorProcess.h"
 #include "viewer/SamplePdf.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,24 +38,17 @@ bool HasEnded(uint pid) {
     return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
 }
 
-// The navigator's notifications to its companions, as a companion hears them.
-class HubListener final : public QObject {
-    Q_OBJECT
-public:
+// The navigator's hand-overs of a file to a viewer, as a companion hears them.
+struct HubListener {
     HubListener() {
-        qDBusRegisterMetaType<QMap<QString, QString>>();
-        QDBusConnection::sessionBus().connect(
-            u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
-            u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Notify"_s, this,
-            SLOT(OnNotify(QString, QMap<QString, QString>)));
+        QObject::connect(&bus, &CompanionBus::HubNotified,
+                         [this](const QString& name, const CompanionBus::Properties& properties) {
+                             if (name == u"OpenDocumentInViewer"_s)
+                                 handedOver.append(properties);
+                         });
     }
-    QList<QMap<QString, QString>> handedOver;
-
-public Q_SLOTS:
-    void OnNotify(const QString& name, const QMap<QString, QString>& properties) {
-        if (name == u"OpenDocumentInViewer"_s)
-            handedOver.append(properties);
-    }
+    CompanionBus bus;
+    QList<CompanionBus::Properties> handedOver;
 };
 
 // The identifier of the catalog's first document.
@@ -144,5 +137,3 @@ TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
 }
 
 } // namespace
-
-#include "ViewerTest.moc"
