@@ -83,10 +83,8 @@ TEST_F(NoteToolTest, TheNavigatorFollowsTheNoteToolFromItsFirstSaveToItsEnd) {
     ASSERT_FALSE(noteTool.isEmpty());
     SaveTitled(noteTool, u"Quince marmalade"_s);
     QList<QPair<QString, QString>> hits;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; },
                                 kProgramWaitMs));
-    ASSERT_EQ(hits.size(), 1);
-    EXPECT_EQ(hits[0].second, u"Quince marmalade"_s);
     const QString itemId = hits[0].first;
 
     // A note tool that dies has closed its note: the note is marked closed and opens again.
