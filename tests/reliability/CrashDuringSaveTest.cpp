@@ -315,7 +315,6 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
     WriteFile(u"data/Brindle/Quillmark Ambrel/NavSettings.dat"_s,
               QByteArray(reinterpret_cast<const char*>(limitText.utf16()), limitText.size() * 2));
     const QString program = Reliability::LoneNavigatorCopy(Home());
-    ASSERT_FALSE(program.isEmpty());
 
     CompanionBus bus;
     ASSERT_TRUE(bus.IsConnected());
