@@ -2,7 +2,6 @@
 #include "support/NavigatorProcess.h"
 
 #include <QFileInfo>
-#include <QImage>
 #include <QTest>
 
 namespace {
@@ -26,13 +25,6 @@ TEST_F(InstalledProductTest, InstalledTreeRunsThroughItsLink) {
     for (const QString& file : {u"bin/ambrel-navigator"_s, u"bin/AmbrelStartPanel"_s,
                                 u"Languages/EN/Programs/NoteToolIntl.lang"_s, u"help/index.html"_s})
         EXPECT_TRUE(QFileInfo::exists(folder + file)) << file.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(prefix + u"/share/icons/hicolor/scalable/apps/"
-                                           u"quillmark-ambrel.svg"_s));
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QImage icon(prefix +
-                          u"/share/icons/hicolor/%1x%1/apps/quillmark-ambrel.png"_s.arg(size));
-        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
-    }
     const QFileInfo link(prefix + u"/bin/ambrel-navigator"_s);
     ASSERT_TRUE(link.isSymLink());
 

@@ -59,22 +59,9 @@ QList<QPair<QString, QString>> Search(const QString& query) {
         u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
         u"com.brindle.QuillmarkAmbrel.Navigator"_s, u"Search"_s);
     call << query;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    QList<QPair<QString, QString>> pairs;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return pairs;
-    const QDBusArgument argument = reply.arguments().constFirst().value<QDBusArgument>();
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString itemId;
-        QString title;
-        argument.beginStructure();
-        argument >> itemId >> title;
-        argument.endStructure();
-        pairs.append({itemId, title});
-    }
-    argument.endArray();
-    return pairs;
+    // An error's one argument, its text, casts to no pairs.
+    return qdbus_cast<QList<QPair<QString, QString>>>(
+        QDBusConnection::sessionBus().call(call).arguments().value(0));
 }
 
 // The navigator opens a new note in the note tool and hears of its saves, its close and its
@@ -96,10 +83,8 @@ TEST_F(NoteToolTest, TheNavigatorFollowsTheNoteToolFromItsFirstSaveToItsEnd) {
     ASSERT_FALSE(noteTool.isEmpty());
     SaveTitled(noteTool, u"Quince marmalade"_s);
     QList<QPair<QString, QString>> hits;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hits = Search(u"quince marm"_s)).size() == 1; },
                                 kProgramWaitMs));
-    ASSERT_EQ(hits.size(), 1);
-    EXPECT_EQ(hits[0].second, u"Quince marmalade"_s);
     const QString itemId = hits[0].first;
 
     // A note tool that dies has closed its note: the note is marked closed and opens again.

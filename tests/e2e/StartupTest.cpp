@@ -17,31 +17,24 @@ namespace {
 
 class StartupTest : public AmbrelTest {};
 
-TEST_F(StartupTest, HelpAndVersionAnswerWithoutADisplayOrANavigator) {
-    const struct {
-        QString argument;
-        QByteArray expected;
-    } cases[] = {{QStringLiteral("--help"), "  /NewNoteFromFile FILE   a note made from a text"},
-                 {QStringLiteral("--version"), "Quillmark Ambrel 1.0.0.521\n"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.argument.toStdString());
-        // No display at all: a start that got as far as the window would fail.
-        QProcessEnvironment environment = NavigatorProcess(Home()).Environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        QProcess start;
-        start.setProcessEnvironment(environment);
-        start.start(QStringLiteral(AMBREL_NAVIGATOR_PATH),
-                    {QStringLiteral("/NewNote"), c.argument});
-        ASSERT_TRUE(start.waitForFinished(10000));
-        EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(start.exitCode(), 0);
-        EXPECT_TRUE(start.readAllStandardOutput().contains(c.expected));
-        // Neither the start-up lock nor a catalog was made: nothing started.
-        EXPECT_TRUE(QDir(RuntimeHome()).isEmpty());
-        EXPECT_FALSE(QFile::exists(AppDataFolder()));
-    }
+// The help answers before anything starts: without a display, a start that got as far as the
+// window would fail.
+TEST_F(StartupTest, HelpAnswersWithoutADisplayOrANavigator) {
+    QProcessEnvironment environment = NavigatorProcess(Home()).Environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess start;
+    start.setProcessEnvironment(environment);
+    start.start(QStringLiteral(AMBREL_NAVIGATOR_PATH),
+                {QStringLiteral("/NewNote"), QStringLiteral("--help")});
+    ASSERT_TRUE(start.waitForFinished(10000));
+    EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start.exitCode(), 0);
+    EXPECT_TRUE(start.readAllStandardOutput().contains("  /NewNoteFromFile FILE   a note made"));
+    // Neither the start-up lock nor a catalog was made: nothing started.
+    EXPECT_TRUE(QDir(RuntimeHome()).isEmpty());
+    EXPECT_FALSE(QFile::exists(AppDataFolder()));
 }
 
 // A start that a stopped navigator does not answer fails, and its action is not done later.

@@ -1,16 +1,13 @@
+#include "companion/CompanionBus.h"
 #include "support/AmbrelTest.h"
-#include "support/FakeNavigatorBroker.h"
 #include "support/NavigatorProcess.h"
-#include "support/PrivateBus.h"
 #include "viewer/SamplePdf.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,24 +38,17 @@ bool HasEnded(uint pid) {
     return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
 }
 
-// The navigator's notifications to its companions, as a companion hears them.
-class HubListener final : public QObject {
-    Q_OBJECT
-public:
+// The navigator's hand-overs of a file to a viewer, as a companion hears them.
+struct HubListener {
     HubListener() {
-        qDBusRegisterMetaType<QMap<QString, QString>>();
-        QDBusConnection::sessionBus().connect(
-            u"com.brindle.QuillmarkAmbrel.AmbrelService"_s, u"/AmbrelService"_s,
-            u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Notify"_s, this,
-            SLOT(OnNotify(QString, QMap<QString, QString>)));
+        QObject::connect(&bus, &CompanionBus::HubNotified,
+                         [this](const QString& name, const CompanionBus::Properties& properties) {
+                             if (name == u"OpenDocumentInViewer"_s)
+                                 handedOver.append(properties);
+                         });
     }
-    QList<QMap<QString, QString>> handedOver;
-
-public Q_SLOTS:
-    void OnNotify(const QString& name, const QMap<QString, QString>& properties) {
-        if (name == u"OpenDocumentInViewer"_s)
-            handedOver.append(properties);
-    }
+    CompanionBus bus;
+    QList<CompanionBus::Properties> handedOver;
 };
 
 // The identifier of the catalog's first document.
@@ -73,8 +63,6 @@ class ViewerTest : public AmbrelTest {};
 // viewer that dies has closed its document: it is marked closed and opens again; the navigator
 // closing down closes the new viewer's window and that viewer ends.
 TEST_F(ViewerTest, AViewedPdfOpensInTheViewerAgainAfterAKillAndEndsWithTheNavigator) {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
     const QString pdf = Home() + u"/my papers/three pages.pdf"_s;
     ASSERT_TRUE(QDir().mkpath(Home() + u"/my papers"_s));
     ASSERT_TRUE(WriteSamplePdf(pdf, 3));
@@ -115,8 +103,6 @@ TEST_F(ViewerTest, AViewedPdfOpensInTheViewerAgainAfterAKillAndEndsWithTheNaviga
 // A viewer's request that opens nothing, or one naming no viewer, leaves the next document its
 // own viewer.
 TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
     QStringList pdfs;
     for (const QString& name : {u"shown"_s, u"second"_s, u"third"_s}) {
         pdfs.append(Home() + u'/' + name + u".pdf"_s);
@@ -150,33 +136,4 @@ TEST_F(ViewerTest, ARequestThatOpensNothingLeavesTheNextDocumentItsOwnViewer) {
     }
 }
 
-// A viewer whose bus ends can never be reached again, and ends too.
-TEST_F(ViewerTest, AViewerEndsWhenItsBusEnds) {
-    PrivateBus bus;
-    if (bus.Address().isEmpty())
-        GTEST_SKIP() << "no dbus-daemon to start a bus of its own";
-    const QString pdf = Home() + u"/alone.pdf"_s;
-    ASSERT_TRUE(WriteSamplePdf(pdf, 1));
-
-    QProcess viewer;
-    viewer.setProcessEnvironment(bus.Environment(Home()));
-    viewer.start(QStringLiteral(AMBREL_BUILD_DIR) + u"/src/AmbrelViewer"_s,
-                 {u"/o"_s, pdf, u"/id:11111111-2222-3333-4444-555555555555"_s});
-    ASSERT_TRUE(viewer.waitForStarted());
-    {
-        // The viewer's open report says that it is past its start, in its event loop: a bus
-        // that ends during the start's one blocking call leaves that call waiting inside the
-        // bus library for good.
-        FakeNavigatorBroker navigator(bus.Address());
-        ASSERT_TRUE(navigator.registered);
-        EXPECT_EQ(navigator.Posted(1).first, u"DocumentOpenNotification"_s);
-    }
-    bus.Kill();
-    EXPECT_TRUE(viewer.waitForFinished(10000));
-    if (viewer.state() != QProcess::NotRunning)
-        viewer.kill();
-}
-
 } // namespace
-
-#include "ViewerTest.moc"

@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDir>
 #include <QDirIterator>
@@ -114,16 +112,6 @@ int LeftBehind(const QMap<QString, QByteArray>& before, const QMap<QString, QByt
     return count;
 }
 
-// Whether the navigator's event loop answers a message: it then has started up, its handler of
-// SIGTERM included.
-bool NavigatorAnswers() {
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusMessage post = QDBusMessage::createMethodCall(
-        kNavigatorName, u"/AmbrelService"_s, u"com.brindle.QuillmarkAmbrel.Broker"_s, u"Post"_s);
-    post.setArguments({u"DiskFullTest"_s, QVariant::fromValue(QMap<QString, QString>())});
-    return QDBusConnection::sessionBus().call(post).type() == QDBusMessage::ReplyMessage;
-}
-
 class DiskFullTest : public AmbrelTest {
 protected:
     QString CatalogFolder() const { return AppDataFolder() + u"/Catalog"_s; }
@@ -178,8 +166,9 @@ protected:
 
     void SavesInTheNavigator(Figures* figures);
     void AnEndWhileTheMessageIsOpen(Figures* figures);
-    void NavigatorRuns(Jail jail, Figures* figures);
-    void NoteToolSaves(Jail jail, Figures* figures);
+    void RunJailed(Jail jail, bool noteTool, Figures* figures);
+    void NavigatorEnds(NavigatorProcess& process, Figures* figures);
+    void NoteToolSaves(NavigatorProcess& process, Figures* figures);
 };
 
 // In the program itself: the catalog, the settings and new notes fail at every idle pass, and
@@ -200,28 +189,25 @@ void DiskFullTest::SavesInTheNavigator(Figures* figures) {
     WNavDS* navigator = WNavDS::Instance();
 
     const int rounds = Reliability::Rounds(8, 200);
-    int catalog = 0;
-    int settingsFailed = 0;
-    int notes = 0;
     {
         const FileSizeLimit full(kSizeLimit);
         for (int round = 0; round < rounds; ++round) {
             const QString source =
                 WriteFile(u"in/round%1.txt"_s.arg(round), "A dropped text for a new note.");
-            notes += navigator->AddNoteFromFile(source, nullptr) == E_FAIL ? 1 : 0;
+            figures->notes += navigator->AddNoteFromFile(source, nullptr) == E_FAIL ? 1 : 0;
             navigator->NewFolder(nullptr);
             app.MainWindow()->move(round, round);
             app.OnIdle(0);
             service->Save(); // waits for the write the pass handed over, and tries once more
             app.OnIdle(0);   // the settings, which wait for the catalog
-            catalog += service->GetSaveError(nullptr, nullptr) == S_OK ? 1 : 0;
-            settingsFailed += settings->IsDirty() && !settings->SaveError().isEmpty() ? 1 : 0;
+            figures->catalog += service->GetSaveError(nullptr, nullptr) == S_OK ? 1 : 0;
+            figures->settings += settings->IsDirty() && !settings->SaveError().isEmpty() ? 1 : 0;
             QCoreApplication::processEvents(); // the posted messages
         }
     }
-    EXPECT_EQ(catalog, rounds);
-    EXPECT_EQ(settingsFailed, rounds);
-    EXPECT_EQ(notes, rounds);
+    EXPECT_EQ(figures->catalog, rounds);
+    EXPECT_EQ(figures->settings, rounds);
+    EXPECT_EQ(figures->notes, rounds);
     const QMap<QString, QByteArray> after = FilesBelow(AppDataFolder());
     EXPECT_EQ(after, before) << "a file changed, or a temporary or note file was left";
     ASSERT_EQ(box.shown.size(), 3) << "one message for each kind of file";
@@ -234,9 +220,6 @@ void DiskFullTest::SavesInTheNavigator(Figures* figures) {
     delete app.MainWindow();
     app.ExitInstance();
 
-    figures->catalog += catalog;
-    figures->settings += settingsFailed;
-    figures->notes += notes;
     figures->messages += static_cast<int>(box.shown.size());
     figures->temporaryFiles += LeftBehind(before, after);
 }
@@ -272,48 +255,55 @@ void DiskFullTest::AnEndWhileTheMessageIsOpen(Figures* figures) {
     figures->messages += message.isEmpty() ? 0 : 1;
 }
 
-// The built navigator, started on an unwritable data folder and ended by SIGTERM.
-void DiskFullTest::NavigatorRuns(Jail jail, Figures* figures) {
-    const QString home = Home() + u"/run"_s + QString::number(static_cast<int>(jail));
+// The built navigator, or the note tool on the notebook's note, started on an unwritable folder
+// of a notebook of its own and driven to its end: the folder's files stay as they were.
+void DiskFullTest::RunJailed(Jail jail, bool noteTool, Figures* figures) {
+    const QString home = Home() + u"/%1%2"_s.arg(noteTool ? u"note" : u"run").arg(int(jail));
     PrepareNotebook(home);
-    const QString folder = home + u"/data/Brindle/Quillmark Ambrel"_s;
+    const QString data = home + u"/data/Brindle/Quillmark Ambrel"_s;
+    const QString note = data + u"/Catalog/"_s + kNoteId + u"/note.htm"_s;
+    const QString folder = noteTool ? QFileInfo(note).path() : data;
+    const QString program =
+        noteTool ? Reliability::NoteToolProgram() : Reliability::LoneNavigatorCopy(home);
     const QMap<QString, QByteArray> before = FilesBelow(folder);
-    const QString navigator = Reliability::LoneNavigatorCopy(home);
-    ASSERT_FALSE(navigator.isEmpty());
     {
-        NavigatorProcess process(home, jail == Jail::SizeLimit ? navigator : u"unshare"_s);
-        StartJailed(process, jail, folder, navigator, {});
-        ASSERT_TRUE(WaitFor(NavigatorAnswers)) << "the navigator did not start";
-        ASSERT_TRUE(process.Terminate(20000)) << "the navigator did not end";
-        ++figures->runs;
-        const bool clean = process.Process().exitStatus() == QProcess::NormalExit &&
-                           process.Process().exitCode() == 0;
-        EXPECT_TRUE(clean) << "exit code " << process.Process().exitCode();
-        figures->cleanRuns += clean ? 1 : 0;
+        NavigatorProcess process(home, jail == Jail::SizeLimit ? program : u"unshare"_s);
+        StartJailed(process, jail, folder, program,
+                    noteTool ? QStringList{note, u"/PROPERTY"_s, u"itemid|"_s + kNoteId + u'|'}
+                             : QStringList());
+        if (noteTool)
+            NoteToolSaves(process, figures);
+        else
+            NavigatorEnds(process, figures);
     }
     // The folder's files as the jailed program left them.
     const QMap<QString, QByteArray> after =
         FilesBelow(jail == Jail::FullDisk ? folder + u".after"_s : folder);
     EXPECT_EQ(after, before) << "a file changed, or a temporary file was left";
     figures->temporaryFiles += LeftBehind(before, after);
-    ASSERT_TRUE(WaitFor([] {
-        return !QDBusConnection::sessionBus().interface()->isServiceRegistered(kNavigatorName);
+    ASSERT_TRUE(WaitFor([&] {
+        return noteTool ? Reliability::NoteToolOnBus().isEmpty()
+                        : !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                              kNavigatorName);
     }));
 }
 
-// The note tool, asked to save into an unwritable folder: it answers false and keeps running,
-// and the old note stays whole.
-void DiskFullTest::NoteToolSaves(Jail jail, Figures* figures) {
-    const QString noteTool = Reliability::NoteToolProgram();
-    const QString home = Home() + u"/note"_s + QString::number(static_cast<int>(jail));
-    PrepareNotebook(home);
-    const QString notePath =
-        home + u"/data/Brindle/Quillmark Ambrel/Catalog/"_s + kNoteId + u"/note.htm"_s;
-    const QString folder = QFileInfo(notePath).path();
-    const QMap<QString, QByteArray> before = FilesBelow(folder);
-    NavigatorProcess process(home, jail == Jail::SizeLimit ? noteTool : u"unshare"_s);
-    StartJailed(process, jail, folder, noteTool,
-                {notePath, u"/PROPERTY"_s, u"itemid|"_s + kNoteId + u'|'});
+// The navigator, ended by SIGTERM once it has started up, ends cleanly.
+void DiskFullTest::NavigatorEnds(NavigatorProcess& process, Figures* figures) {
+    // Once its event loop answers a message, its handler of SIGTERM is in place.
+    ASSERT_TRUE(WaitFor([] { return PostToNavigator(u"DiskFullTest"_s, {}); }))
+        << "the navigator did not start";
+    ASSERT_TRUE(process.Terminate(20000)) << "the navigator did not end";
+    ++figures->runs;
+    const bool clean =
+        process.Process().exitStatus() == QProcess::NormalExit && process.Process().exitCode() == 0;
+    EXPECT_TRUE(clean) << "exit code " << process.Process().exitCode();
+    figures->cleanRuns += clean ? 1 : 0;
+}
+
+// The note tool answers false to every save and keeps running: a note that cannot be written
+// stays open, so that nothing typed is lost, and only a kill ends it here.
+void DiskFullTest::NoteToolSaves(NavigatorProcess& process, Figures* figures) {
     QString name;
     ASSERT_TRUE(WaitFor([&] { return !(name = Reliability::NoteToolOnBus()).isEmpty(); }));
     for (int save = 0; save < Reliability::Rounds(3, 30); ++save) {
@@ -323,16 +313,9 @@ void DiskFullTest::NoteToolSaves(Jail jail, Figures* figures) {
         EXPECT_FALSE(saved.value());
         figures->noteTool += saved.value() ? 0 : 1;
     }
-    EXPECT_TRUE(process.Process().waitForStarted());
     EXPECT_EQ(process.Process().state(), QProcess::Running) << "the note tool ended";
-    // A note that cannot be written stays open, so that nothing typed is lost: only a kill
-    // ends it here.
     process.Process().kill();
     process.Process().waitForFinished(10000);
-    const QMap<QString, QByteArray> after = FilesBelow(folder);
-    EXPECT_EQ(after, before) << "the note changed, or a temporary file was left";
-    figures->temporaryFiles += LeftBehind(before, after);
-    ASSERT_TRUE(WaitFor([] { return Reliability::NoteToolOnBus().isEmpty(); }));
 }
 
 // One test, so that the figures of all the checks go into one line.
@@ -353,9 +336,9 @@ TEST_F(DiskFullTest, EverySaveFailsCleanlyOnAFullOrReadOnlyDisk) {
         if (jail != Jail::SizeLimit && !refusal.isEmpty())
             continue;
         SCOPED_TRACE(JailName(jail));
-        NavigatorRuns(jail, &figures);
+        RunJailed(jail, false, &figures);
         if (jail != Jail::FullDisk)
-            NoteToolSaves(jail, &figures);
+            RunJailed(jail, true, &figures);
     }
     const Figures& f = figures;
     Reliability::Report(

@@ -199,7 +199,6 @@ TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNaviga
     int cases = 1;
 
     const QString program = Reliability::LoneNavigatorCopy(Home());
-    ASSERT_FALSE(program.isEmpty());
     NavigatorProcess navigator(Home(), program);
     navigator.Start({u"/OpenMRUItem"_s, u"../../../../decoy"_s, u"/ViewDocument"_s,
                      u"line\nbreak.pdf"_s, u"/NewNoteFromFile"_s, m_decoy + u"/notes.txt"_s});

@@ -1,5 +1,7 @@
 #include "Reliability.h"
 
+#include <gtest/gtest.h>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -15,12 +17,8 @@
 
 namespace Reliability {
 
-bool LongForm() {
-    return qgetenv("AMBREL_RELIABILITY") == "long";
-}
-
 int Rounds(int shortForm, int longForm) {
-    return LongForm() ? longForm : shortForm;
+    return qgetenv("AMBREL_RELIABILITY") == "long" ? longForm : shortForm;
 }
 
 unsigned Seed(const char* check) {
@@ -48,7 +46,7 @@ QString LoneNavigatorCopy(const QString& home) {
     const QString copy = folder + QStringLiteral("/ambrel-navigator");
     if (!QFile::exists(copy) &&
         !(QDir().mkpath(folder) && QFile::copy(QStringLiteral(AMBREL_NAVIGATOR_PATH), copy)))
-        return {};
+        ADD_FAILURE() << "cannot copy the navigator to " << copy.toStdString();
     return copy;
 }
 

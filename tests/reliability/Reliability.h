@@ -11,9 +11,7 @@
 // each reports its figures in one line.
 namespace Reliability {
 
-// Whether the long form was asked for (AMBREL_RELIABILITY=long).
-bool LongForm();
-// The short form's count, or the long form's.
+// The short form's count, or the long form's (asked for by AMBREL_RELIABILITY=long).
 int Rounds(int shortForm, int longForm);
 // The seed of a check's random choices: AMBREL_RELIABILITY_SEED when given, so that a failure
 // can be run again, else a fresh one; printed with the check's name either way.
@@ -22,7 +20,8 @@ unsigned Seed(const char* check);
 // which scripts/reliability.sh prints at the end.
 void Report(const QString& line);
 // A copy of the built navigator in a folder of its own below home, so that it finds none of the
-// companion programs beside it and starts none of them; answers its path.
+// companion programs beside it and starts none of them; answers its path, a failure of the
+// test when it cannot be made.
 QString LoneNavigatorCopy(const QString& home);
 
 // Waits until the condition holds, handling this thread's events meanwhile (the states of

@@ -40,10 +40,12 @@ FakeNavigatorBroker::~FakeNavigatorBroker() {
 }
 
 void FakeNavigatorBroker::Leave() {
-    if (!bus.isConnected())
-        return;
-    bus.unregisterService(kService);
-    bus.unregisterObject(kPath);
+    if (bus.isConnected()) {
+        bus.unregisterService(kService);
+        bus.unregisterObject(kPath);
+    }
+    // A connection whose bus ended stays registered under its name until it is let go: the
+    // next broker would be handed that dead one.
     bus = QDBusConnection(QString());
     QDBusConnection::disconnectFromBus(kConnection);
 }
