@@ -11,7 +11,7 @@ packages=(
   libpugixml-dev libsqlite3-dev
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon dbus-bin xdg-utils desktop-file-utils appstream groff-base xvfb x11-utils
+  dbus-daemon dbus-bin xdg-utils desktop-file-utils appstream groff-base
   fonts-dejavu-core
   clang-14 libfuzzer-14-dev
 )
