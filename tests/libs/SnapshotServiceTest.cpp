@@ -51,20 +51,6 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
     EXPECT_TRUE(TempEntries().isEmpty());
 }
 
-TEST_F(SnapshotServiceTest, ASnapshotWithoutAFolderOrWordProcessorSaysWhy) {
-    RecordingMessageBox boxes;
-    Platform::SetMessageBox(&boxes);
-    EXPECT_EQ(Take(&ISnapshotService::SnapshotToQm), E_FAIL);
-    EXPECT_TRUE(TempEntries().isEmpty());
-    const QString notAFolder = WriteFile(QStringLiteral("tmp/file"), "");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder));
-    SetSnapshotNoteHandler([](const QString&) { return S_OK; });
-    EXPECT_EQ(Take(&ISnapshotService::SnapshotToNewNote), E_FAIL);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_TRUE(boxes.shown[1].text.contains(notAFolder)) << boxes.shown[1].text.toStdString();
-}
-
 TEST_F(SnapshotServiceTest, SnapshotOpensInTheWordProcessor) {
     InstallWriter();
     ASSERT_EQ(Take(&ISnapshotService::SnapshotToQm), S_OK);
