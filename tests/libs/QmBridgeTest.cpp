@@ -43,13 +43,11 @@ protected:
         return bridge->ConnectToQm(0, &sink) == S_OK ? target : QString();
     }
 
-    // The program and arguments of the last start.
     QStringList LastStart() const {
         if (launcher.starts.isEmpty())
             return {};
         return QStringList{launcher.starts.back().program} + launcher.starts.back().arguments;
     }
-    // The file the word processor was last started with.
     QString OpenedFile() const { return LastStart().value(1); }
 
     ReleasePtr<IQmBridge> bridge;

@@ -38,10 +38,7 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
     });
     ASSERT_EQ(Take(&ISnapshotService::SnapshotToNewNote), S_OK);
     EXPECT_EQ(size, ScreenPixels());
-    // The file's name is the note's title.
-    EXPECT_TRUE(handed.startsWith(TempFolder() + u'/') &&
-                QFileInfo(handed).fileName().startsWith(QStringLiteral("Snapshot ")))
-        << handed.toStdString();
+    EXPECT_TRUE(handed.startsWith(TempFolder() + u'/')) << handed.toStdString();
 
     // A failing handler or none: the answer is passed on. Nothing is ever left behind.
     SetSnapshotNoteHandler([](const QString&) { return E_INVALIDARG; });

@@ -16,7 +16,6 @@ protected:
         creator->SetFilePath(path);
     }
 
-    // Writes the note and answers the file's bytes.
     QByteArray Written() {
         EXPECT_EQ(creator->Write(), S_OK);
         QFile file(path);

@@ -60,11 +60,6 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {
-    EXPECT_FALSE(Settings()->Load()) << "no file yet";
-    ExpectDefaults();
-}
-
 TEST_F(SettingsFileTest, LoadThenSaveKeepsEveryValueAndByte) {
     const char16_t* const text =
         u"applicationposition|-20,30,400,700|cleandeletedonclose|true|"

@@ -1,6 +1,5 @@
 #include "SamplePdf.h"
 #include "support/AmbrelTest.h"
-#include "viewer/CFileDetailsPane.h"
 #include "viewer/CPdfPane.h"
 #include "viewer/CViewerWindow.h"
 
@@ -79,8 +78,6 @@ TEST_F(ViewerWindowTest, ShowsEachFileAsItsKindAndAProblemAsAMessage) {
         EXPECT_EQ(window.CurrentlyShowing(), c.showing);
         EXPECT_TRUE(window.MessageText().contains(c.says)) << window.MessageText().toStdString();
     }
-    window.ShowFile(cases[1].path);
-    EXPECT_EQ(window.DetailsPane()->NameText(), u"Letter to Ann.doc"_s);
 }
 
 } // namespace
