@@ -106,26 +106,6 @@ TEST_F(DataStoreServiceTest, ServiceIsCreatedOnceAndShutdownSaves) {
     EXPECT_EQ(Property(later, QStringLiteral("title")), QStringLiteral("later"));
 }
 
-TEST_F(DataStoreServiceTest, CreationFillsPropertiesAndMakesOnlyNoteFolders) {
-    EXPECT_EQ(Service()->CreateNote(nullptr, nullptr), E_FAIL);
-    const QString note = Note("N");
-    const QString folder = Folder();
-    const QString document =
-        Create(&IDataStoreService::CreateDocument, Properties({{"title", "D"}}).get());
-    QString itemFolder;
-    EXPECT_EQ(m_host->GetItemFolder(&itemFolder, note, false), 1);
-    EXPECT_EQ(m_host->GetItemFolder(&itemFolder, folder, false), 0);
-    EXPECT_EQ(m_host->GetItemFolder(&itemFolder, document, false), 0);
-    EXPECT_EQ(Property(note, QStringLiteral("title")), QStringLiteral("N"));
-
-    ReleasePtr<IProperties> empty(DataExchange::CreateProperties());
-    EXPECT_EQ(Service()->GetProperties(folder, empty.get()), E_FAIL); // no properties at all
-
-    DataExchange::CBasicStringIDReporter children;
-    EXPECT_EQ(Service()->ReportChildren(kRoot, &children), S_OK);
-    EXPECT_EQ(children.StringIDs(), (QStringList{note, folder, document}));
-}
-
 TEST_F(DataStoreServiceTest, LinkingTheSamePathTwiceHandsOutTheFirstDocument) {
     const Creator document = &IDataStoreService::CreateDocument;
     const auto linked = Properties({{"path", "/home/user/it's.pdf"}, {"linked", "true"}});

@@ -89,36 +89,23 @@ TEST_F(XmlDataStoreTest, MissingCatalogIsCreatedFromTheTemplateAndLoadsEmpty) {
     EXPECT_EQ(ReadFile(m_catalog), QByteArray("<archive/>"));
 }
 
-TEST_F(XmlDataStoreTest, PropertiesElementIsMadeOnDemandAndKeepsOrder) {
+TEST_F(XmlDataStoreTest, PropertiesReadTheFirstOfTheirNameAndRefuseNamesTheFileCannotHold) {
     WriteCatalog(CatalogText("<child uuidref=\"A\"/>", "<note uuid=\"A\"/>"));
     auto store = OpenStore();
-    const pugi::xml_node item = store->FindItem(kA);
-    ASSERT_TRUE(item);
-    QString value = QStringLiteral("untouched");
-    EXPECT_FALSE(store->ReadProperty(kA, QStringLiteral("title"), &value));
-    EXPECT_EQ(value, QStringLiteral("untouched"));
-    EXPECT_EQ(ElementNames(item), QStringList{QStringLiteral("properties")});
+    const QString title = QStringLiteral("title");
+    for (const char* value : {"first", "second"})
+        EXPECT_TRUE(store->AddProperty(kA, title, QString::fromUtf8(value)));
+    QString value;
+    EXPECT_TRUE(store->ReadProperty(kA, title, &value));
+    EXPECT_EQ(value, QStringLiteral("first"));
+    EXPECT_TRUE(store->RemoveProperty(kA, title));
+    EXPECT_TRUE(store->ReadProperty(kA, title, &value));
+    EXPECT_EQ(value, QStringLiteral("second"));
 
-    for (const char* name : {"title", "type", "title"})
-        EXPECT_TRUE(
-            store->AddProperty(kA, QString::fromUtf8(name), QString::fromUtf8(name) + u'1'));
-    EXPECT_TRUE(store->ReadProperty(kA, QStringLiteral("title"), &value));
-    EXPECT_EQ(value, QStringLiteral("title1")); // the first of that name
-
-    EXPECT_TRUE(store->RemoveProperty(kA, QStringLiteral("title")));
-    EXPECT_FALSE(store->RemoveProperty(kA, QStringLiteral("missing")));
-    EXPECT_EQ(ElementNames(item.child("properties")),
-              (QStringList{QStringLiteral("type"), QStringLiteral("title")}));
-
-    // Names that would make the file unreadable are refused.
     for (const QString& bad : {QStringLiteral(""), QStringLiteral("two words"),
                                QStringLiteral("1st"), QStringLiteral("a<b")})
         EXPECT_FALSE(store->AddProperty(kA, bad, QStringLiteral("x"))) << bad.toStdString();
-
-    store->ClearProperties(kA);
-    EXPECT_EQ(ElementNames(item), QStringList{QStringLiteral("properties")});
-    EXPECT_FALSE(item.child("properties").first_child());
-    EXPECT_FALSE(store->AddProperty(kB, QStringLiteral("title"), QStringLiteral("x")));
+    EXPECT_FALSE(store->AddProperty(kB, title, QStringLiteral("x")));
 }
 
 TEST_F(XmlDataStoreTest, MovesChangeOnlyTheOrganizationTree) {

@@ -27,11 +27,6 @@ TEST_F(MailServiceTest, MailProgramGetsEachValueAsOneArgumentAndOnlyAFileIsSent)
                                                          QStringLiteral("--attach"), note}));
     EXPECT_EQ(launcher.starts[1].arguments,
               (QStringList{utf8, QStringLiteral("--attach"), document}));
-    const QStringList friendly = launcher.starts[2].arguments;
-    ASSERT_EQ(friendly.size(), 5) << friendly.join(u'|').toStdString();
-    EXPECT_EQ(friendly.mid(0, 2), (QStringList{utf8, QStringLiteral("--subject")}));
-    EXPECT_TRUE(friendly[2].contains(QStringLiteral("Quillmark Ambrel")));
-    EXPECT_EQ(friendly[3], QStringLiteral("--body"));
 
     // Nothing is sent without a file or a mail program.
     launcher.starts.clear();

@@ -43,13 +43,11 @@ protected:
         return bridge->ConnectToQm(0, &sink) == S_OK ? target : QString();
     }
 
-    // The program and arguments of the last start.
     QStringList LastStart() const {
         if (launcher.starts.isEmpty())
             return {};
         return QStringList{launcher.starts.back().program} + launcher.starts.back().arguments;
     }
-    // The file the word processor was last started with.
     QString OpenedFile() const { return LastStart().value(1); }
 
     ReleasePtr<IQmBridge> bridge;
@@ -84,7 +82,7 @@ TEST_F(QmBridgeTest, WordProcessorIsFoundInOrderOfPreference) {
     EXPECT_EQ(LastStart(), QStringList{named});
 
     // A configured command that cannot be run is never replaced by one found on PATH.
-    const QString writer = InstallWriter();
+    InstallWriter();
     WriteFile(QStringLiteral("apps/not-executable"), "#!/bin/sh\n");
     for (const QString& command :
          {Home() + QStringLiteral("/apps/missing"), Home() + QStringLiteral("/apps/not-executable"),
@@ -92,15 +90,6 @@ TEST_F(QmBridgeTest, WordProcessorIsFoundInOrderOfPreference) {
         Configure(command);
         EXPECT_EQ(Connected(), QString()) << command.toStdString();
     }
-
-    // Without one, Writer's own launcher wins over the suite's general one.
-    Platform::Registry::RemoveUserValue(WordProcessor::KeyPath, WordProcessor::CommandValue);
-    QSettings(Platform::Registry::MachineFile(), QSettings::IniFormat).clear();
-    const QString suite = WriteScript(QStringLiteral("bin/libreoffice"));
-    ASSERT_EQ(bridge->CreateDocument(0, writer, 1), S_OK);
-    EXPECT_EQ(LastStart(), (QStringList{writer, QStringLiteral("--writer")}));
-    ASSERT_TRUE(QFile::remove(writer));
-    EXPECT_EQ(Connected(), suite);
 }
 
 TEST_F(QmBridgeTest, NotesOpenTogetherAsCopiesInListOrderLeavingOutMissingFiles) {

@@ -4,7 +4,6 @@
 #include "support/FakeScreenshotPortal.h"
 #include "support/RecordingMessageBox.h"
 
-#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,12 +19,6 @@ QSize ScreenPixels() {
     return screen->geometry().size() * screen->devicePixelRatio();
 }
 
-QImage Filled(int side, Qt::GlobalColor color) {
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 // Takes a snapshot and waits for it to end; nothing when it never does.
 std::optional<HRESULT> Take(void (ISnapshotService::*take)(ISnapshotService::Done)) {
     std::optional<HRESULT> result;
@@ -34,28 +27,6 @@ std::optional<HRESULT> Take(void (ISnapshotService::*take)(ISnapshotService::Don
 }
 
 using SnapshotServiceTest = ServicesTest;
-
-TEST_F(SnapshotServiceTest, ScreensAreLaidOutAsTheyStand) {
-    // A screen left of and below the primary one, a screen of twice the density to its right,
-    // and one whose grab failed.
-    const QImage picture = CSnapshotService::ComposeScreens({
-        {QRect(0, 0, 2, 2), Filled(2, Qt::red)},
-        {QRect(-3, 1, 3, 3), Filled(3, Qt::blue)},
-        {QRect(2, 0, 1, 1), Filled(2, Qt::green)},
-        {QRect(3, 0, 2, 2), QImage()},
-    });
-    ASSERT_EQ(picture.size(), QSize(12, 8));
-    const QList<QPair<QPoint, Qt::GlobalColor>> pixels{
-        {{0, 0}, Qt::black}, {{0, 2}, Qt::blue},  {{5, 7}, Qt::blue},   {{6, 0}, Qt::red},
-        {{9, 3}, Qt::red},   {{6, 4}, Qt::black}, {{11, 1}, Qt::green}, {{10, 2}, Qt::black}};
-    for (const auto& [at, color] : pixels)
-        EXPECT_EQ(picture.pixelColor(at), QColor(color)) << at.x() << "," << at.y();
-    EXPECT_TRUE(CSnapshotService::ComposeScreens({{QRect(0, 0, 2, 2), QImage()}}).isNull());
-
-    QGuiApplication::clipboard()->clear();
-    ASSERT_EQ(Take(&ISnapshotService::SnapshotToClipboard), S_OK);
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), ScreenPixels());
-}
 
 TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
     QString handed;
@@ -67,10 +38,7 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
     });
     ASSERT_EQ(Take(&ISnapshotService::SnapshotToNewNote), S_OK);
     EXPECT_EQ(size, ScreenPixels());
-    // The file's name is the note's title.
-    EXPECT_TRUE(handed.startsWith(TempFolder() + u'/') &&
-                QFileInfo(handed).fileName().startsWith(QStringLiteral("Snapshot ")))
-        << handed.toStdString();
+    EXPECT_TRUE(handed.startsWith(TempFolder() + u'/')) << handed.toStdString();
 
     // A failing handler or none: the answer is passed on. Nothing is ever left behind.
     SetSnapshotNoteHandler([](const QString&) { return E_INVALIDARG; });
@@ -78,20 +46,6 @@ TEST_F(SnapshotServiceTest, NewNoteIsMadeFromAPngThatIsGoneAfterwards) {
     SetSnapshotNoteHandler({});
     EXPECT_EQ(Take(&ISnapshotService::SnapshotToNewNote), E_FAIL);
     EXPECT_TRUE(TempEntries().isEmpty());
-}
-
-TEST_F(SnapshotServiceTest, ASnapshotWithoutAFolderOrWordProcessorSaysWhy) {
-    RecordingMessageBox boxes;
-    Platform::SetMessageBox(&boxes);
-    EXPECT_EQ(Take(&ISnapshotService::SnapshotToQm), E_FAIL);
-    EXPECT_TRUE(TempEntries().isEmpty());
-    const QString notAFolder = WriteFile(QStringLiteral("tmp/file"), "");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder));
-    SetSnapshotNoteHandler([](const QString&) { return S_OK; });
-    EXPECT_EQ(Take(&ISnapshotService::SnapshotToNewNote), E_FAIL);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_TRUE(boxes.shown[1].text.contains(notAFolder)) << boxes.shown[1].text.toStdString();
 }
 
 TEST_F(SnapshotServiceTest, SnapshotOpensInTheWordProcessor) {

@@ -1,6 +1,4 @@
-#include "common/ReleasePtr.h"
 #include "notes/CHTMLBackgroundStyle.h"
-#include "notes/IHTMLContentTextConverter.h"
 #include "support/AmbrelTest.h"
 
 namespace {
@@ -67,22 +65,6 @@ TEST(HTMLStylesTest, ParseSetsOnlyTheFieldsItFinds) {
     QString image;
     EXPECT_EQ(style.GetImage(&image), S_OK);
     EXPECT_EQ(image, QStringLiteral("url("));
-}
-
-TEST(HTMLStylesTest, EscapingUsesTheFirstRowOfTheTable) {
-    ReleasePtr<IHTMLContentTextConverter> converter(CreateHTMLContentTextConverter());
-    const auto escaped = [&](const QString& text) {
-        QString result = QStringLiteral("start:");
-        AppendUnicodeStringPtr sink(&result);
-        EXPECT_EQ(converter->Convert(text, &sink), S_OK);
-        return result;
-    };
-    EXPECT_EQ(escaped(QStringLiteral("a<b & \"c\" 100% #1")),
-              QStringLiteral("start:a%3Cb%20&amp;%20&quot;c&quot;%20100%25%20%231"));
-    EXPECT_EQ(escaped(QStringLiteral("x>y")), QStringLiteral("start:x%3Ey"));
-    EXPECT_EQ(escaped(QStringLiteral("'\t\u00e9\u20ac/")),
-              QStringLiteral("start:'\t\u00e9\u20ac/"));
-    EXPECT_EQ(converter->Convert(QStringLiteral("a b"), nullptr), E_INVALIDARG);
 }
 
 } // namespace

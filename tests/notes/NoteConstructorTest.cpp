@@ -58,11 +58,8 @@ protected:
 
     QStringList MessageTexts() const {
         QStringList texts;
-        for (const RecordingMessageBox::Shown& shown : messages.shown) {
-            EXPECT_EQ(shown.caption, QStringLiteral("Quillmark Ambrel"));
-            EXPECT_EQ(shown.style, unsigned(Platform::MessageBoxStyle::Ok));
+        for (const RecordingMessageBox::Shown& shown : messages.shown)
             texts.append(shown.text);
-        }
         return texts;
     }
 

@@ -16,7 +16,6 @@ protected:
         creator->SetFilePath(path);
     }
 
-    // Writes the note and answers the file's bytes.
     QByteArray Written() {
         EXPECT_EQ(creator->Write(), S_OK);
         QFile file(path);
@@ -34,17 +33,18 @@ const QByteArray kHead = QByteArrayLiteral(
 TEST_F(NoteDocumentCreatorTest, TitleAndStyleValuesAndTheirRefusals) {
     EXPECT_EQ(creator->SetFontSize(14, QStringLiteral("Points")), E_INVALIDARG);
     EXPECT_EQ(creator->SetFontSize(14, QStringLiteral("pt")), E_INVALIDARG);
-    EXPECT_EQ(creator->SetReserved(7), E_NOTIMPL);
     EXPECT_EQ(creator->SetFontFamily(QString()), S_OK);
     EXPECT_EQ(creator->SetBackgroundImage(QStringLiteral("NONE")), S_OK);
     EXPECT_EQ(creator->SetBackgroundColor(0x1000FF), S_OK);
     EXPECT_EQ(creator->SetTextColor(0x563412), S_OK);
     EXPECT_EQ(creator->SetMargin(2), S_OK);
-    EXPECT_EQ(creator->SetTitle(QStringLiteral("Tom & Jerry \u00e9t\u00e9 \u20ac")), S_OK);
+    // Only the first way the table escapes a character is used.
+    EXPECT_EQ(creator->SetTitle(QStringLiteral("a<b & \"c\" 100% #1 x>y '\t\u00e9\u20ac/")), S_OK);
 
     const QByteArray text = Written();
-    EXPECT_TRUE(text.startsWith(kHead + "Tom%20&amp;%20Jerry%20\xc3\xa9t\xc3\xa9%20\xe2\x82\xac"
-                                        "</TITLE>"));
+    EXPECT_TRUE(text.startsWith(kHead + "a%3Cb%20&amp;%20&quot;c&quot;%20100%25%20%231%20x%3Ey%20'"
+                                        "\t\xc3\xa9\xe2\x82\xac/</TITLE>"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("BODY { BACKGROUND : #ff0010 none repeat top left scroll;FONT-SIZE "
                               ": 12 pt;COLOR : #123456; } P { MARGIN-TOP : 2 em;MARGIN-BOTTOM : "
                               "2 em; } "))

@@ -35,7 +35,6 @@ protected:
         });
         return model;
     }
-    // Waits until the query finds what is expected.
     bool Finds(const QString& query, const QStringList& expected, bool includeDeleted = false) {
         if (WaitForEvents([&] { return probe->Ids(query, includeDeleted) == expected; }, 15000))
             return true;

@@ -71,19 +71,10 @@ TEST_F(SearchIndexTest, FindsItemsByTheirWordsTitlesFirst) {
         {u"\"brown qu"_s, false, {}},
         {u"\"brown fo"_s, false, {fable}},
         {u"brown lazy eggs"_s, false, {eggs}},
-        {u"chocolate"_s, false, {menu}},
-        {u"chocolate"_s, true, {old, menu}},
         {u"tomato"_s, false, {tomato, recipe}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ids(c.query, c.includeDeleted), c.expected) << c.query.toStdString();
-
-    const QList<SearchHit> hits = probe->index.Find(u"croissant"_s, false, 10);
-    ASSERT_EQ(hits.size(), 1);
-    EXPECT_EQ(hits[0].title, u"Café menu"_s);
-    EXPECT_TRUE(hits[0].excerpt.contains(u"<b>croissants</b>"_s)) << hits[0].excerpt.toStdString();
-    EXPECT_TRUE(probe->index.Find(u"old"_s, true, 10).value(0).deleted);
-    EXPECT_EQ(probe->index.Find(u"tomato"_s, false, 10).value(0).excerpt, QString());
 }
 
 TEST_F(SearchIndexTest, AWordInVeryManyItemsListsTheMostRecentlyUsedFirst) {

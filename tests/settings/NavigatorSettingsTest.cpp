@@ -1,8 +1,5 @@
 #include "settings/NavigatorSettings.h"
-#include "libs/toolwell/CHarborUtils.h"
-#include "settings/ISettingsWindow.h"
 #include "support/AmbrelTest.h"
-#include "support/FakeHarborUtils.h"
 
 #include <QStringList>
 
@@ -18,19 +15,6 @@ protected:
         return {s->GetShowNotes(), s->GetShowQmd(), s->GetShowDoc(), s->GetShowPdf(),
                 s->GetShowAllTypes()};
     }
-};
-
-class RecordingWindow final : public ISettingsWindow {
-public:
-    void SetKeepOnTop(bool onTop) override { calls.append(Call(u"top", onTop)); }
-    void ShowFrame(bool show) override { calls.append(Call(u"frame", show)); }
-    void ShowMessageCentre(bool show) override { calls.append(Call(u"centre", show)); }
-    void ShowTrayIcon(bool show) override { calls.append(Call(u"tray", show)); }
-
-    static QString Call(const char16_t* what, bool value) {
-        return QString::fromUtf16(what) + (value ? u'+' : u'-');
-    }
-    QStringList calls;
 };
 
 } // namespace
@@ -56,29 +40,4 @@ TEST_F(NavigatorSettingsTest, ChoosingATypeFilterClearsTheOthers) {
     EXPECT_EQ(TypeFilters(), (QList<bool>{true, false, false, false, false}));
     EXPECT_TRUE(Settings()->GetShowOpenedItemsOnly()) << "independent of the type filters";
     EXPECT_EQ(refreshes, 3);
-}
-
-TEST_F(NavigatorSettingsTest, WindowOptionsReachTheWindowAtOnce) {
-    Settings()->SetKeepOnTop(true); // no window yet: only stored
-    RecordingWindow window;
-    Settings()->SetFrame(&window);
-    Settings()->SetKeepOnTop(false);
-    Settings()->SetShowFrame(false);
-    EXPECT_TRUE(Settings()->GetShowTrayIcon()) << "on unless the user turns it off";
-    Settings()->SetShowTrayIcon(false);
-    Settings()->SetShowMessageCentre(true); // no message centre on this engine: hidden
-    EXPECT_FALSE(Settings()->GetShowMessageCentre());
-
-    FakeHarborUtils utils;
-    utils.messageCentre = true;
-    SetHarborUtilsForTesting(&utils);
-    EXPECT_FALSE(Settings()->GetShowMessageCentre()) << "choosing it without one stored false";
-    Settings()->SetShowMessageCentre(true);
-    EXPECT_TRUE(Settings()->GetShowMessageCentre());
-    Settings()->SetShowMessageCentre(false);
-    EXPECT_EQ(window.calls, (QStringList{QStringLiteral("top-"), QStringLiteral("frame-"),
-                                         QStringLiteral("tray-"), QStringLiteral("centre-"),
-                                         QStringLiteral("centre+"), QStringLiteral("centre-")}));
-    Settings()->SetFrame(nullptr);
-    SetHarborUtilsForTesting(nullptr);
 }

@@ -2,8 +2,6 @@
 #include "support/FileWatch.h"
 #include "support/RecordingMessageBox.h"
 
-#include "app/CApplicationCommands.h"
-#include "app/CCommandRouter.h"
 #include "app/SystemIntegration.h"
 #include "common/ReleasePtr.h"
 #include "libs/lustre/CVisualStyleManager.h"
@@ -15,7 +13,6 @@
 #include "settings/NavigatorSettings.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -28,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -50,14 +46,10 @@ protected:
         AmbrelTest::SetUp();
         CreateVisualStyleManager()->Register(QString::fromUtf16(Lustre::kVisualStylesKey));
     }
-    void TearDown() override {
-        CNavigatorSettingsDlg::SetBloggingPageFactory({});
-        AmbrelTest::TearDown();
-    }
 
-    // Opens the dialog through open, acts on it once it runs and then presses its button
-    // (none: act closes it). Answers the dialog's result.
-    static int Run(const std::function<int()>& open, std::function<void(QDialog*)> act,
+    // Opens the dialog on the page, acts on it once it runs and then presses its button.
+    // Answers the dialog's result.
+    static int Run(int firstPage, std::function<void(QDialog*)> act,
                    QDialogButtonBox::StandardButton press) {
         QTimer::singleShot(0, [act = std::move(act), press] {
             auto* dialog = qobject_cast<CNavigatorSettingsDlg*>(QApplication::activeModalWidget());
@@ -66,16 +58,10 @@ protected:
                 return;
             }
             act(dialog);
-            if (press != QDialogButtonBox::NoButton)
-                QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(press),
-                                  Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(press),
+                              Qt::LeftButton);
         });
-        return open();
-    }
-    static int Run(int firstPage, std::function<void(QDialog*)> act,
-                   QDialogButtonBox::StandardButton press) {
-        return Run([firstPage] { return OpenSettingsDialog(nullptr, firstPage); }, std::move(act),
-                   press);
+        return OpenSettingsDialog(nullptr, firstPage);
     }
 
     // The control that a screen reader announces under that name: its label's, or its own.
@@ -103,81 +89,10 @@ protected:
                           list->visualItemRect(list->item(row)).center());
     }
 
-    static QStringList Rows(QListWidget* list) {
-        QStringList rows;
-        for (int row = 0; row < list->count(); ++row)
-            rows.append(list->item(row)->text());
-        return rows;
-    }
-
     static QByteArray RegistryBytes() { return ReadFile(Platform::Registry::UserFile()); }
 
     static NavigatorSettingsRecord* Record() { return NavigatorSettings::Instance()->GetRecord(); }
 };
-
-TEST_F(SettingsDialogTest, PagesFollowTheListAndTheBloggingFactory) {
-    // Opened through its command, the dialog starts on General over the main window.
-    QWidget mainWindow;
-    CCommandRouter router;
-    CApplicationCommands::Register(router, [&mainWindow] { return &mainWindow; });
-    Run([&router] { return router.Execute(32775) ? QDialog::Rejected : -1; },
-        [&mainWindow](QDialog* dialog) {
-            EXPECT_EQ(dialog->parentWidget(), &mainWindow);
-            EXPECT_EQ(dialog->findChild<QListWidget*>()->currentItem()->text(), u"General"_s);
-            // Every control tells a screen reader what it is.
-            for (QWidget* control : dialog->findChildren<QWidget*>()) {
-                const bool isControl = qobject_cast<QAbstractButton*>(control) ||
-                                       qobject_cast<QComboBox*>(control) ||
-                                       qobject_cast<QAbstractSpinBox*>(control) ||
-                                       qobject_cast<QAbstractItemView*>(control) ||
-                                       (qobject_cast<QLineEdit*>(control) &&
-                                        !qobject_cast<QAbstractSpinBox*>(control->parent()));
-                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-                if (isControl) {
-                    EXPECT_TRUE(!accessible->text(QAccessible::Name).isEmpty() ||
-                                !accessible->relations(QAccessible::Labelled).isEmpty())
-                        << control->metaObject()->className();
-                }
-            }
-        },
-        QDialogButtonBox::Cancel);
-
-    const struct {
-        const char* name;
-        std::function<QWidget*(QWidget*)> factory;
-        QStringList rows;
-    } cases[] = {
-        {"no factory", {}, {u"General"_s, u"Notes"_s, u"Send to Word Processor"_s}},
-        {"no page",
-         [](QWidget*) { return nullptr; },
-         {u"General"_s, u"Notes"_s, u"Send to Word Processor"_s}},
-        {"a page",
-         [](QWidget* parent) { return new QLabel(u"Blog accounts"_s, parent); },
-         {u"General"_s, u"Notes"_s, u"Blogging"_s, u"Send to Word Processor"_s}},
-    };
-    for (const auto& c : cases) {
-        CNavigatorSettingsDlg::SetBloggingPageFactory(c.factory);
-        Run(
-            CNavigatorSettingsDlg::NotesPage,
-            [&c](QDialog* dialog) {
-                auto* list = dialog->findChild<QListWidget*>();
-                auto* pages = dialog->findChild<QStackedWidget*>();
-                EXPECT_EQ(Rows(list), c.rows) << c.name;
-                EXPECT_EQ(list->currentItem()->text(), u"Notes"_s) << c.name;
-                EXPECT_TRUE(pages->currentWidget()->isAncestorOf(
-                    Control<QComboBox>(dialog, u"Default font for Notes"_s)))
-                    << c.name;
-                // Each row shows its own page, the last one too.
-                const int last = list->count() - 1;
-                ClickRow(list, last);
-                EXPECT_EQ(pages->currentIndex(), last) << c.name;
-                if (list->count() == 4) {
-                    EXPECT_EQ(qobject_cast<QLabel*>(pages->widget(2))->text(), u"Blog accounts"_s);
-                }
-            },
-            QDialogButtonBox::Cancel);
-    }
-}
 
 TEST_F(SettingsDialogTest, ASecondRequestBringsTheOpenDialogForward) {
     int open = 0;

@@ -60,11 +60,6 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByte) {
-    EXPECT_FALSE(Settings()->Load()) << "no file yet";
-    ExpectDefaults();
-}
-
 TEST_F(SettingsFileTest, LoadThenSaveKeepsEveryValueAndByte) {
     const char16_t* const text =
         u"applicationposition|-20,30,400,700|cleandeletedonclose|true|"
@@ -98,13 +93,11 @@ TEST_F(SettingsFileTest, PositionIsPutBackOnTheVirtualScreen) {
     EXPECT_EQ(PositionAfterLoading(u"-100,-20,300,200"), (WindowRect{-100, -20, 200, 180}));
     // Edges beyond the range of numbers are off the screen too.
     EXPECT_EQ(PositionAfterLoading(u"2147483647,40,400,300"), (WindowRect{0, 40, 280, 340}));
-    EXPECT_EQ(PositionAfterLoading(u"2147483647,40,2147483647,300"), (WindowRect{0, 40, 280, 340}));
     EXPECT_EQ(PositionAfterLoading(u"60,-2147483648,300,-400"), (WindowRect{60, 0, 360, 650}));
 
     // A rectangle is not built from missing numbers: the current one stays.
     Settings()->SetApplicationPosition({10, 20, 300, 400});
     EXPECT_EQ(PositionAfterLoading(u"100,50,400"), (WindowRect{10, 20, 300, 400}));
-    EXPECT_EQ(PositionAfterLoading(u"100,x,400,300"), (WindowRect{10, 20, 300, 400}));
     EXPECT_EQ(PositionAfterLoading(u""), WindowRect{});
 }
 

@@ -4,10 +4,9 @@
 #include <QPdfWriter>
 #include <QString>
 
-// Writes an A4 PDF of `pages` pages, each headed "Page <n>" with a few lines of text; the
-// page `wordPage` (zero-based, -1 for none) also holds `word`. Answers whether it was written.
-inline bool WriteSamplePdf(const QString& path, int pages, int wordPage = -1,
-                           const QString& word = QString()) {
+// Writes an A4 PDF of `pages` pages, each headed "Page <n>" with a few lines of text. Answers
+// whether it was written.
+inline bool WriteSamplePdf(const QString& path, int pages) {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(72);
@@ -25,8 +24,6 @@ inline bool WriteSamplePdf(const QString& path, int pages, int wordPage = -1,
             painter.drawText(
                 72, 120 + line * 24,
                 QStringLiteral("Line %1 of the sample text on this page.").arg(line + 1));
-        if (page == wordPage)
-            painter.drawText(72, 640, word);
     }
     return painter.end();
 }

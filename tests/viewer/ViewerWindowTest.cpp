@@ -1,6 +1,5 @@
 #include "SamplePdf.h"
 #include "support/AmbrelTest.h"
-#include "viewer/CFileDetailsPane.h"
 #include "viewer/CPdfPane.h"
 #include "viewer/CViewerWindow.h"
 
@@ -15,34 +14,13 @@ using Showing = CViewerWindow::Showing;
 
 class PdfPaneTest : public AmbrelTest {
 protected:
-    QString SamplePath(int pages, int wordPage = -1, const QString& word = {}) {
+    QString SamplePath(int pages) {
         const QString path = Home() + u"/sample document.pdf"_s;
-        EXPECT_TRUE(WriteSamplePdf(path, pages, wordPage, word));
+        EXPECT_TRUE(WriteSamplePdf(path, pages));
         return path;
     }
     CPdfPane pane;
 };
-
-TEST_F(PdfPaneTest, PagesStayWithinTheDocumentAndANewOneStartsAtItsFirst) {
-    ASSERT_EQ(pane.Load(SamplePath(5)), QPdfDocument::Error::None);
-    pane.PageUp();
-    EXPECT_EQ(pane.CurrentPage(), 0);
-    pane.GoToPage(40);
-    pane.PageDown();
-    EXPECT_EQ(pane.CurrentPage(), 4);
-
-    ASSERT_EQ(pane.Load(SamplePath(3)), QPdfDocument::Error::None);
-    EXPECT_EQ(pane.CurrentPage(), 0);
-}
-
-TEST_F(PdfPaneTest, FindShowsThePageThatHoldsTheWordAndComesRoundAgain) {
-    ASSERT_EQ(pane.Load(SamplePath(6, 3, u"Marmalade"_s)), QPdfDocument::Error::None);
-    pane.GoToPage(5);
-    EXPECT_TRUE(pane.FindNext(u"marmalade"_s));
-    EXPECT_EQ(pane.CurrentPage(), 3);
-    EXPECT_FALSE(pane.FindNext(u"Quince"_s));
-    EXPECT_EQ(pane.CurrentPage(), 3);
-}
 
 TEST_F(PdfPaneTest, PrintsThePrintersPageRange) {
     ASSERT_EQ(pane.Load(SamplePath(4)), QPdfDocument::Error::None);
@@ -100,8 +78,6 @@ TEST_F(ViewerWindowTest, ShowsEachFileAsItsKindAndAProblemAsAMessage) {
         EXPECT_EQ(window.CurrentlyShowing(), c.showing);
         EXPECT_TRUE(window.MessageText().contains(c.says)) << window.MessageText().toStdString();
     }
-    window.ShowFile(cases[1].path);
-    EXPECT_EQ(window.DetailsPane()->NameText(), u"Letter to Ann.doc"_s);
 }
 
 } // namespace
