@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -281,13 +283,23 @@ void CSearchWorker::Synchronise(const SearchItems& items) {
     Statements& s = *m_statements;
     if (!s.begin.Run())
         return Failed();
-    QSet<QString> gone;
-    while (s.allIds.Step())
-        gone.insert(s.allIds.Text(0));
+    // The rows the notebook no longer holds, found against its identifiers in order: a set of
+    // every row's identifier would cost a large notebook's start megabytes.
+    std::vector<const QString*> kept;
+    kept.reserve(std::size_t(items.size()));
+    for (const SearchItem& item : items)
+        kept.push_back(&item.itemId);
+    const auto byText = [](const QString* a, const QString* b) { return *a < *b; };
+    std::sort(kept.begin(), kept.end(), byText);
+    QStringList gone;
+    while (s.allIds.Step()) {
+        const QString itemId = s.allIds.Text(0);
+        if (!std::binary_search(kept.cbegin(), kept.cend(), &itemId, byText))
+            gone.append(itemId);
+    }
     s.allIds.Reset();
     QList<PendingRead> reads;
     for (const SearchItem& item : items) {
-        gone.remove(item.itemId);
         if (!Store(item, &reads))
             return Failed();
     }
