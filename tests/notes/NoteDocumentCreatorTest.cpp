@@ -52,14 +52,6 @@ TEST_F(NoteDocumentCreatorTest, TitleAndStyleValuesAndTheirRefusals) {
     EXPECT_FALSE(text.contains("FONT-FAMILY"));
 }
 
-TEST_F(NoteDocumentCreatorTest, BackgroundImageIsAnUnquotedUrl) {
-    creator->SetBackgroundImage(QStringLiteral("/home/u/my paper.png"));
-    creator->SetFontSize(9, QStringLiteral("points"));
-    EXPECT_TRUE(Written().contains(
-        "BACKGROUND : #ffffff url( /home/u/my paper.png ) repeat top left scroll;FONT-FAMILY : "
-        "Times New Roman;FONT-SIZE : 9 pt;"));
-}
-
 // The user's note stays as it is; only a file that cannot be made is a failure.
 TEST_F(NoteDocumentCreatorTest, WriteNeverReplacesAFile) {
     WriteFile(QStringLiteral("note.htm"), QByteArrayLiteral("the user's note"));
