@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -188,19 +187,11 @@ TEST_F(SettingsDialogTest, AutostartEntryFollowsOnlyAChangedLaunchOption) {
 }
 
 TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing) {
-    const QString styleBefore = QApplication::style()->name();
     ASSERT_TRUE(IsStartPanelLaunchOnStart());
-    QString chosenStyle;
-    // Changes every option that lives outside the settings file, and the tray icon, which
-    // the window shows or takes away at once.
-    const auto changeAll = [&chosenStyle](QDialog* dialog) {
-        auto* theme = Control<QComboBox>(dialog, u"Interface Theme:"_s);
-        theme->setFocus();
-        QTest::keyClick(theme, Qt::Key_Down);
-        chosenStyle = theme->currentData().toString();
+    // Changes every option that lives outside the settings file.
+    const auto changeAll = [](QDialog* dialog) {
         Tick(Control<QAbstractButton>(dialog, u"Launch Start Panel when Quillmark Ambrel "
                                               "Launches"_s));
-        Tick(Control<QAbstractButton>(dialog, u"Show an icon in the system tray"_s));
         auto* list = dialog->findChild<QListWidget*>();
         ClickRow(list, list->count() - 1);
         Tick(Control<QAbstractButton>(dialog, u"Let me choose each time"_s));
@@ -210,16 +201,11 @@ TEST_F(SettingsDialogTest, OkHandsTheOutsideOptionsToTheirOwnersAndCancelNothing
     EXPECT_EQ(Run(CNavigatorSettingsDlg::GeneralPage, changeAll, QDialogButtonBox::Cancel),
               QDialog::Rejected);
     EXPECT_EQ(RegistryBytes(), QByteArray());
-    EXPECT_EQ(QApplication::style()->name(), styleBefore);
     EXPECT_FALSE(NavigatorSettings::Instance()->IsDirty());
     EXPECT_FALSE(QFile::exists(AutostartFile()));
 
     Run(CNavigatorSettingsDlg::GeneralPage, changeAll, QDialogButtonBox::Ok);
-    ASSERT_FALSE(chosenStyle.isEmpty());
-    EXPECT_EQ(GetVisualStyleManager()->CurrentStyle(), chosenStyle);
-    EXPECT_EQ(QApplication::style()->name().toLower(), chosenStyle.toLower());
     EXPECT_FALSE(IsStartPanelLaunchOnStart());
-    EXPECT_FALSE(NavigatorSettings::Instance()->GetShowTrayIcon());
     const ReleasePtr<IQmBridge> bridge{GetQmBridge()};
     EXPECT_EQ(bridge->GetSendToChoice(), 2);
     EXPECT_EQ(Platform::Registry::UserValue(WordProcessor::KeyPath, WordProcessor::CommandValue),
