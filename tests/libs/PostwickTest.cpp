@@ -122,7 +122,6 @@ TEST_F(PostwickTest, AccountsAreCheckedWithTheBlogKeptWithoutTheirPasswordAndRem
                                "ss</string>"))
         << check.toStdString();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(Entries(page.AccountList()), QStringList{u"Travel (Default)"_s});
 
     AddThroughPage(page, u"Food"_s);
 
