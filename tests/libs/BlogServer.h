@@ -20,8 +20,7 @@ public:
         qint64 streamedBytes = 0; // an endless-looking body of this many bytes instead
     };
     struct Request {
-        QByteArray path;
-        QByteArray body{};
+        QByteArray body;
     };
 
     BlogServer() {
@@ -64,7 +63,7 @@ private:
                                                    .toLongLong();
                 if (buffer->size() < headerEnd + 4 + length)
                     return;
-                requests.append({buffer->split(' ').value(1), buffer->mid(headerEnd + 4, length)});
+                requests.append({buffer->mid(headerEnd + 4, length)});
                 buffer->clear();
                 Respond(socket, answers.isEmpty() ? Answer() : answers.takeFirst());
             });
