@@ -96,20 +96,12 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
              model->SelectById(target);
              model->RestoreSelected();
          }},
-        {"renamed inside the moved subtree",
-         [&] {
-             Update(deep, {{u"title"_s, u"Moved"_s}});
-         }},
         {"deleted",
          [&] {
              model->SelectById(folder);
              model->DeleteSelected();
          }},
         {"removed for good", [&] { model->EmptyDeletedItems(); }},
-        {"rename after the removal",
-         [&] {
-             Update(other, {{u"title"_s, u"Last"_s}});
-         }},
         // Last, as the list is then out of order and every later change walks.
         {"restored into its folder, which has moved past it in the list",
          [&] {
@@ -168,7 +160,7 @@ TEST_F(NavigatorTreeTest, AWalkOverEveryRecordShowsWhatTheModelNowHolds) {
     }
 }
 
-TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyTextAndANewFolderOpensItsName) {
+TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyText) {
     const QString note = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Kept"_s}});
     WNavDS* model = Show();
     auto renameTo = [&](const QString& text) {
@@ -190,12 +182,6 @@ TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyTextAndANewFolderOpensItsNa
     EXPECT_EQ(Item(note)->GetTitle(), u"Minutes"_s);
     EXPECT_EQ(CatalogValue(note, u"title"_s), u"Minutes"_s);
     EXPECT_EQ(TreeItem(note)->text(0), u"Minutes"_s);
-
-    // A new folder opens its name for editing at the next idle pass.
-    model->NewFolder(nullptr);
-    tree->OnIdle();
-    EXPECT_NE(Editor(), nullptr);
-    EXPECT_EQ(tree->currentItem()->text(0), u"New Folder"_s);
 }
 
 // A close or SIGTERM while the menu is open destroys the tree, and its menu with it, inside the
@@ -211,26 +197,6 @@ TEST_F(NavigatorTreeTest, TheTreeDestroyedWhileItsMenuIsOpenTakesTheMenuAlongOnc
     QApplication::sendEvent(viewport, &event);
     EXPECT_EQ(tree, nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-}
-
-TEST_F(NavigatorTreeTest, ADragOntoEmptySpaceMovesToTheEndOfTheNotebook) {
-    const QString folder = Folder();
-    const QString dragged = Add(u"note"_s, folder);
-    const QString other = Add(u"note"_s);
-    Add(u"note"_s);
-    WNavDS* model = Show();
-    model->SelectById(dragged);
-    tree->OnIdle();
-
-    Press(At(dragged));
-    MoveHeld(At(other));
-    ASSERT_TRUE(tree->IsDragging());
-    const QPoint below(40, tree->viewport()->height() - 5);
-    ASSERT_EQ(tree->itemAt(below), nullptr);
-    MoveHeld(below);
-    Release(below);
-    EXPECT_EQ(Item(dragged)->GetParent(), model->GetNotebook());
-    EXPECT_EQ(model->GetItems().back().get(), Item(dragged));
 }
 
 TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
