@@ -1,7 +1,5 @@
-#include "navigator/NavigatorModelFixture.h"
+#include "navigator/NavigatorTreeFixture.h"
 
-#include "drop/CDropTarget.h"
-#include "drop/IDropFeedback.h"
 #include "messaging/INoteToolService.h"
 
 #include <QCoreApplication>
@@ -10,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include <functional>
@@ -19,33 +16,6 @@
 
 namespace {
 
-// A tree as the navigator's does it for outside drags: the row under the point becomes the
-// model's drop target, and only places under the Notebook take a drop.
-class FakeTree final : public QTreeWidget, public IDropFeedback {
-public:
-    FakeTree() {
-        setHeaderHidden(true);
-        resize(300, 400);
-    }
-    QPoint AddRow(const QString& itemId) {
-        auto* row = new QTreeWidgetItem(this, {itemId});
-        row->setData(0, Qt::UserRole, itemId);
-        return visualItemRect(row).center();
-    }
-
-    bool DragOverFromOutside(const QPoint& viewportPoint) override {
-        return DropTargetAt(viewportPoint);
-    }
-    bool DropTargetAt(const QPoint& viewportPoint) override {
-        QTreeWidgetItem* row = itemAt(viewportPoint);
-        WNavDS::Instance()->SetDropTargetById(row ? row->data(0, Qt::UserRole).toString()
-                                                  : QString());
-        return WNavDS::Instance()->DropTargetAccepts(true);
-    }
-    void RemoveInsertionMark() override {}
-    void EndExternalDrag() override {}
-};
-
 // The drop action each step of a drag was answered with; Qt::IgnoreAction where it was refused.
 struct DragOutcome {
     Qt::DropAction entered;
@@ -53,23 +23,20 @@ struct DragOutcome {
     Qt::DropAction dropped;
 };
 
-class DropTargetTest : public NavigatorModelFixture {
+class DropTargetTest : public NavigatorTreeFixture {
 protected:
     void SetUp() override {
-        NavigatorModelFixture::SetUp();
+        NavigatorTreeFixture::SetUp();
         m_oldTemp = qgetenv("TMPDIR");
         ASSERT_TRUE(QDir().mkpath(TempFolder()));
         qputenv("TMPDIR", QFile::encodeName(TempFolder()));
         folder = Folder();
-        model = Load();
-        tree = std::make_unique<FakeTree>();
-        new CDropTarget(tree->viewport(), tree.get());
-        atFolder = tree->AddRow(folder);
+        model = Show();
+        atFolder = At(folder);
     }
     void TearDown() override {
-        tree.reset();
         qputenv("TMPDIR", m_oldTemp);
-        NavigatorModelFixture::TearDown();
+        NavigatorTreeFixture::TearDown();
     }
 
     QString TempFolder() const { return Home() + u"/tmp"_s; }
@@ -137,7 +104,6 @@ protected:
 
     QString folder;
     WNavDS* model = nullptr;
-    std::unique_ptr<FakeTree> tree;
     QPoint atFolder;
 
 private:
