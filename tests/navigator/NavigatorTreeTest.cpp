@@ -3,38 +3,17 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 
 #include <functional>
 #include <utility>
 
 namespace {
 
-class NavigatorTreeTest : public NavigatorTreeFixture {
-protected:
-    // A drag of the file from another program: entered and moved to the point, then dropped
-    // there when the test says so. Answers whether the event was accepted.
-    bool DragFile(const QString& file, const QPoint& at) {
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &move);
-        return move.isAccepted();
-    }
-    bool Drop(const QPoint& at) {
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &drop);
-        return drop.isAccepted();
-    }
-    QMimeData data;
-};
+class NavigatorTreeTest : public NavigatorTreeFixture {};
 
 // The tree's items, depth-first: depth, title, expansion and picture of each.
 QStringList Picture(const QTreeWidget& tree) {
@@ -254,26 +233,6 @@ TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
     MoveHeld(At(other));
     EXPECT_FALSE(tree->IsDragging());
     Release(At(other));
-}
-
-TEST_F(NavigatorTreeTest, AnOutsideDropIsCheckedAgainWhereTheTreeScrolledIt) {
-    const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
-    for (int index = 0; index < 30; ++index)
-        Add(u"note"_s);
-    WNavDS* model = Show();
-    model->SetExpanded(model->GetDeletedItems(), true);
-    tree->OnIdle();
-    tree->scrollToBottom();
-    const std::size_t records = model->GetItems().size();
-    const QPoint edge(40, 4);
-    ASSERT_TRUE(DragFile(WriteFile(u"in/minutes.txt"_s, "meeting minutes"), edge));
-    // The edge scrolls Deleted Items' contents under the resting cursor.
-    for (int tick = 0; tick < 100 && tree->itemAt(edge) != TreeItem(deleted); ++tick)
-        tree->OnDragTimer();
-    ASSERT_EQ(tree->itemAt(edge), TreeItem(deleted));
-    tree->OnDragTimer();
-    EXPECT_FALSE(Drop(edge));
-    EXPECT_EQ(model->GetItems().size(), records);
 }
 
 } // namespace

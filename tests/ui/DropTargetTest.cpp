@@ -299,4 +299,29 @@ TEST_F(DropTargetTest, ADropIsACopyOrALinkAndNeverAMove) {
     }
 }
 
+// The tree scrolls under a resting cursor; the drop is checked where it then lands.
+TEST_F(DropTargetTest, AnOutsideDropIsCheckedAgainWhereTheTreeScrolledIt) {
+    const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
+    for (int index = 0; index < 30; ++index)
+        Add(u"note"_s);
+    model->Load();
+    model->SetExpanded(model->GetDeletedItems(), true);
+    tree->OnIdle();
+    tree->scrollToBottom();
+    const std::size_t records = model->GetItems().size();
+    const QPoint edge(40, 4);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(WriteFile(u"in/minutes.txt"_s, "meeting minutes"))});
+    const DragOutcome outcome = Drag(data, edge, Qt::CopyAction, [&] {
+        // The edge scrolls Deleted Items' contents under the cursor.
+        for (int tick = 0; tick < 100 && tree->itemAt(edge) != TreeItem(deleted); ++tick)
+            tree->OnDragTimer();
+        ASSERT_EQ(tree->itemAt(edge), TreeItem(deleted));
+        tree->OnDragTimer();
+    });
+    EXPECT_EQ(outcome.over, Qt::CopyAction);
+    EXPECT_EQ(outcome.dropped, Qt::IgnoreAction);
+    EXPECT_EQ(model->GetItems().size(), records);
+}
+
 } // namespace
