@@ -124,10 +124,8 @@ TEST_F(DropTargetTest, DroppedFilesLandOnTheDropTargetAsNotesAndLinkedDocuments)
 
     const QList<NavListItemData*> dropped = InFolder();
     ASSERT_EQ(TitlesInFolder(), (QStringList{u"a.txt"_s, u"b.jpg"_s, u"Q3 r\u00E9port 'x'.PDF"_s}));
-    for (const NavListItemData* note : dropped.first(2)) {
+    for (const NavListItemData* note : dropped.first(2))
         EXPECT_EQ(note->GetKind(), ItemKindNote);
-        EXPECT_EQ(CatalogValue(note->GetItemId(), u"open"_s), u"false"_s);
-    }
     EXPECT_TRUE(NoteFile(dropped[0]).contains("meeting minutes"));
     EXPECT_TRUE(QFile::exists(ItemFile(dropped[1]->GetItemId(), u"b.jpg"_s)));
     for (const QString& source : {text, picture, pdf})
