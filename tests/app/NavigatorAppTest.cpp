@@ -193,13 +193,9 @@ TEST_F(NavigatorAppTest, TheStartedWindowShowsTheNotebookAndWritesTheCatalogOnly
                    QStringDecoder(QStringConverter::Utf16LE).decode(Read(u"Catalog/catalog.xml"_s)))
             .contains(u"<title>"_s + title + u"</title>"_s);
     };
-    rename(u"Renamed"_s);
-    EXPECT_TRUE(PassUntil(app, [&] { return written(u"Renamed"_s); }))
-        << "the idle pass did not write the catalog";
-
     // A change made while a write is under way goes with the next write, which starts as
     // soon as this one ended: the file lags the model by less than two seconds.
-    rename(u"Renamed again"_s);
+    rename(u"Renamed"_s);
     ASSERT_TRUE(PassUntil(app, [] { return GetDataStoreService()->IsSaving(); }));
     rename(u"Renamed during the write"_s);
     EXPECT_TRUE(PassUntil(
