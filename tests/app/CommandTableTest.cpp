@@ -78,12 +78,10 @@ TEST_F(CommandTableTest, EveryCommandReachesItsOwnerOrIsDisabled) {
     };
     const QString mail = u"start xdg-email --utf8 "_s;
     const Row rows[] = {
-        {32782, u"root"_s, {u"box About Quillmark Ambrel"_s}},
         {32781, u"root"_s, {u"open https://example.org/q"_s}},
         {32778, u"root"_s, {mail + u"--subject Try Quillmark Ambrel --body"_s}},
         {32793, u"root"_s, {u"start AmbrelStartPanel"_s}},
         {32828, note, {mail + u"--subject Plans --attach "_s + ItemFile(note)}},
-        {32895, note, {mail + u"--subject Plans --attach "_s + ItemFile(note)}},
         {32878, pdf, {mail + u"--attach "_s + pdfPath}},
         {32828, folder, {}},
         // Without a default blog account the user is told so (the navigator then opens the

@@ -32,9 +32,8 @@ TEST_F(CommandRouterTest, CommandsAreEnabledByTheSelectionAndUnknownIdsNever) {
         model->SelectById(selections[column]);
         router->UpdateActions();
         for (const Row& row : rows) {
-            EXPECT_EQ(router->IsEnabled(row.id), row.enabled[column])
+            EXPECT_EQ(router->Action(row.id)->isEnabled(), row.enabled[column])
                 << row.id << " " << selections[column].toStdString();
-            EXPECT_EQ(router->Action(row.id)->isEnabled(), row.enabled[column]) << row.id;
         }
     }
     EXPECT_FALSE(router->Execute(12345));

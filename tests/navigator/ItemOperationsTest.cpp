@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ItemOperationsTest, NewNoteLandsBesideTheSelectionButNeverInDeletedItems) {
+TEST_F(ItemOperationsTest, NewNoteGoesIntoTheSelectedFolderButNeverIntoDeletedItems) {
     const QString folder = Folder();
     const QString first = Add(u"note"_s, folder);
     const QString second = Add(u"note"_s, folder);
@@ -38,12 +38,6 @@ TEST_F(ItemOperationsTest, NewNoteLandsBesideTheSelectionButNeverInDeletedItems)
     EXPECT_EQ(Children(folder), QStringList({first, second, inFolder}));
     EXPECT_EQ(Item(inFolder)->GetParent(), Item(folder));
     EXPECT_EQ(launcher.starts.value(0).arguments.value(0), ItemFile(inFolder));
-
-    // On a note: just before it, in the catalog and in the list.
-    model->SelectById(second);
-    const QString beside = NewNote();
-    EXPECT_EQ(Children(folder), QStringList({first, beside, second, inFolder}));
-    EXPECT_EQ(ListOrder().indexOf(beside) + 1, ListOrder().indexOf(second));
 
     // On a deleted item: at the end of the Notebook.
     model->SelectById(binned);

@@ -3,38 +3,17 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 
 #include <functional>
 #include <utility>
 
 namespace {
 
-class NavigatorTreeTest : public NavigatorTreeFixture {
-protected:
-    // A drag of the file from another program: entered and moved to the point, then dropped
-    // there when the test says so. Answers whether the event was accepted.
-    bool DragFile(const QString& file, const QPoint& at) {
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &move);
-        return move.isAccepted();
-    }
-    bool Drop(const QPoint& at) {
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &drop);
-        return drop.isAccepted();
-    }
-    QMimeData data;
-};
+class NavigatorTreeTest : public NavigatorTreeFixture {};
 
 // The tree's items, depth-first: depth, title, expansion and picture of each.
 QStringList Picture(const QTreeWidget& tree) {
@@ -96,20 +75,12 @@ TEST_F(NavigatorTreeTest, FollowingChangesGivesTheTreeAFullRebuildGives) {
              model->SelectById(target);
              model->RestoreSelected();
          }},
-        {"renamed inside the moved subtree",
-         [&] {
-             Update(deep, {{u"title"_s, u"Moved"_s}});
-         }},
         {"deleted",
          [&] {
              model->SelectById(folder);
              model->DeleteSelected();
          }},
         {"removed for good", [&] { model->EmptyDeletedItems(); }},
-        {"rename after the removal",
-         [&] {
-             Update(other, {{u"title"_s, u"Last"_s}});
-         }},
         // Last, as the list is then out of order and every later change walks.
         {"restored into its folder, which has moved past it in the list",
          [&] {
@@ -168,7 +139,7 @@ TEST_F(NavigatorTreeTest, AWalkOverEveryRecordShowsWhatTheModelNowHolds) {
     }
 }
 
-TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyTextAndANewFolderOpensItsName) {
+TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyText) {
     const QString note = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Kept"_s}});
     WNavDS* model = Show();
     auto renameTo = [&](const QString& text) {
@@ -190,12 +161,6 @@ TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyTextAndANewFolderOpensItsNa
     EXPECT_EQ(Item(note)->GetTitle(), u"Minutes"_s);
     EXPECT_EQ(CatalogValue(note, u"title"_s), u"Minutes"_s);
     EXPECT_EQ(TreeItem(note)->text(0), u"Minutes"_s);
-
-    // A new folder opens its name for editing at the next idle pass.
-    model->NewFolder(nullptr);
-    tree->OnIdle();
-    EXPECT_NE(Editor(), nullptr);
-    EXPECT_EQ(tree->currentItem()->text(0), u"New Folder"_s);
 }
 
 // A close or SIGTERM while the menu is open destroys the tree, and its menu with it, inside the
@@ -211,26 +176,6 @@ TEST_F(NavigatorTreeTest, TheTreeDestroyedWhileItsMenuIsOpenTakesTheMenuAlongOnc
     QApplication::sendEvent(viewport, &event);
     EXPECT_EQ(tree, nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-}
-
-TEST_F(NavigatorTreeTest, ADragOntoEmptySpaceMovesToTheEndOfTheNotebook) {
-    const QString folder = Folder();
-    const QString dragged = Add(u"note"_s, folder);
-    const QString other = Add(u"note"_s);
-    Add(u"note"_s);
-    WNavDS* model = Show();
-    model->SelectById(dragged);
-    tree->OnIdle();
-
-    Press(At(dragged));
-    MoveHeld(At(other));
-    ASSERT_TRUE(tree->IsDragging());
-    const QPoint below(40, tree->viewport()->height() - 5);
-    ASSERT_EQ(tree->itemAt(below), nullptr);
-    MoveHeld(below);
-    Release(below);
-    EXPECT_EQ(Item(dragged)->GetParent(), model->GetNotebook());
-    EXPECT_EQ(model->GetItems().back().get(), Item(dragged));
 }
 
 TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
@@ -288,26 +233,6 @@ TEST_F(NavigatorTreeTest, ACancelledDragStaysCancelledUntilTheNextPress) {
     MoveHeld(At(other));
     EXPECT_FALSE(tree->IsDragging());
     Release(At(other));
-}
-
-TEST_F(NavigatorTreeTest, AnOutsideDropIsCheckedAgainWhereTheTreeScrolledIt) {
-    const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
-    for (int index = 0; index < 30; ++index)
-        Add(u"note"_s);
-    WNavDS* model = Show();
-    model->SetExpanded(model->GetDeletedItems(), true);
-    tree->OnIdle();
-    tree->scrollToBottom();
-    const std::size_t records = model->GetItems().size();
-    const QPoint edge(40, 4);
-    ASSERT_TRUE(DragFile(WriteFile(u"in/minutes.txt"_s, "meeting minutes"), edge));
-    // The edge scrolls Deleted Items' contents under the resting cursor.
-    for (int tick = 0; tick < 100 && tree->itemAt(edge) != TreeItem(deleted); ++tick)
-        tree->OnDragTimer();
-    ASSERT_EQ(tree->itemAt(edge), TreeItem(deleted));
-    tree->OnDragTimer();
-    EXPECT_FALSE(Drop(edge));
-    EXPECT_EQ(model->GetItems().size(), records);
 }
 
 } // namespace

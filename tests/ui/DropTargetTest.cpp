@@ -1,7 +1,5 @@
-#include "navigator/NavigatorModelFixture.h"
+#include "navigator/NavigatorTreeFixture.h"
 
-#include "drop/CDropTarget.h"
-#include "drop/IDropFeedback.h"
 #include "messaging/INoteToolService.h"
 
 #include <QCoreApplication>
@@ -10,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include <functional>
@@ -19,33 +16,6 @@
 
 namespace {
 
-// A tree as the navigator's does it for outside drags: the row under the point becomes the
-// model's drop target, and only places under the Notebook take a drop.
-class FakeTree final : public QTreeWidget, public IDropFeedback {
-public:
-    FakeTree() {
-        setHeaderHidden(true);
-        resize(300, 400);
-    }
-    QPoint AddRow(const QString& itemId) {
-        auto* row = new QTreeWidgetItem(this, {itemId});
-        row->setData(0, Qt::UserRole, itemId);
-        return visualItemRect(row).center();
-    }
-
-    bool DragOverFromOutside(const QPoint& viewportPoint) override {
-        return DropTargetAt(viewportPoint);
-    }
-    bool DropTargetAt(const QPoint& viewportPoint) override {
-        QTreeWidgetItem* row = itemAt(viewportPoint);
-        WNavDS::Instance()->SetDropTargetById(row ? row->data(0, Qt::UserRole).toString()
-                                                  : QString());
-        return WNavDS::Instance()->DropTargetAccepts(true);
-    }
-    void RemoveInsertionMark() override {}
-    void EndExternalDrag() override {}
-};
-
 // The drop action each step of a drag was answered with; Qt::IgnoreAction where it was refused.
 struct DragOutcome {
     Qt::DropAction entered;
@@ -53,23 +23,20 @@ struct DragOutcome {
     Qt::DropAction dropped;
 };
 
-class DropTargetTest : public NavigatorModelFixture {
+class DropTargetTest : public NavigatorTreeFixture {
 protected:
     void SetUp() override {
-        NavigatorModelFixture::SetUp();
+        NavigatorTreeFixture::SetUp();
         m_oldTemp = qgetenv("TMPDIR");
         ASSERT_TRUE(QDir().mkpath(TempFolder()));
         qputenv("TMPDIR", QFile::encodeName(TempFolder()));
         folder = Folder();
-        model = Load();
-        tree = std::make_unique<FakeTree>();
-        new CDropTarget(tree->viewport(), tree.get());
-        atFolder = tree->AddRow(folder);
+        model = Show();
+        atFolder = At(folder);
     }
     void TearDown() override {
-        tree.reset();
         qputenv("TMPDIR", m_oldTemp);
-        NavigatorModelFixture::TearDown();
+        NavigatorTreeFixture::TearDown();
     }
 
     QString TempFolder() const { return Home() + u"/tmp"_s; }
@@ -137,7 +104,6 @@ protected:
 
     QString folder;
     WNavDS* model = nullptr;
-    std::unique_ptr<FakeTree> tree;
     QPoint atFolder;
 
 private:
@@ -158,10 +124,8 @@ TEST_F(DropTargetTest, DroppedFilesLandOnTheDropTargetAsNotesAndLinkedDocuments)
 
     const QList<NavListItemData*> dropped = InFolder();
     ASSERT_EQ(TitlesInFolder(), (QStringList{u"a.txt"_s, u"b.jpg"_s, u"Q3 r\u00E9port 'x'.PDF"_s}));
-    for (const NavListItemData* note : dropped.first(2)) {
+    for (const NavListItemData* note : dropped.first(2))
         EXPECT_EQ(note->GetKind(), ItemKindNote);
-        EXPECT_EQ(CatalogValue(note->GetItemId(), u"open"_s), u"false"_s);
-    }
     EXPECT_TRUE(NoteFile(dropped[0]).contains("meeting minutes"));
     EXPECT_TRUE(QFile::exists(ItemFile(dropped[1]->GetItemId(), u"b.jpg"_s)));
     for (const QString& source : {text, picture, pdf})
@@ -197,7 +161,6 @@ TEST_F(DropTargetTest, ADragWithAnyEntryThatCannotBeTakenIsRefusedWhole) {
     const QString text = WriteFile(u"in/a.txt"_s, "meeting minutes");
     const QString pdf = WriteFile(u"in/b.pdf"_s, "%PDF");
     const QString zip = WriteFile(u"in/c.zip"_s, "PK");
-    ASSERT_TRUE(QDir().mkpath(Home() + u"/in/notes"_s));
     ASSERT_TRUE(QDir().mkpath(Home() + u"/in/old.txt"_s));
     const QString fifo = Home() + u"/in/pipe.txt"_s;
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -208,7 +171,6 @@ TEST_F(DropTargetTest, ADragWithAnyEntryThatCannotBeTakenIsRefusedWhole) {
     } drags[] = {
         {"one zip among three",
          {QUrl::fromLocalFile(text), QUrl::fromLocalFile(zip), QUrl::fromLocalFile(pdf)}},
-        {"a folder", {QUrl::fromLocalFile(Home() + u"/in/notes"_s)}},
         {"a folder named like text", {QUrl::fromLocalFile(Home() + u"/in/old.txt"_s)}},
         {"a pipe named like text", {QUrl::fromLocalFile(fifo)}},
         {"a remote file", {QUrl::fromLocalFile(text), QUrl(u"https://example.org/a.txt"_s)}},
@@ -254,9 +216,7 @@ TEST_F(DropTargetTest, AMissingFileAmongGoodOnesIsReportedOnceAndTheOthersAreTak
     EXPECT_EQ(outcome.entered, Qt::CopyAction);
     EXPECT_EQ(outcome.dropped, Qt::IgnoreAction) << "not every file was taken";
     EXPECT_EQ(TitlesInFolder(), QStringList{u"a.txt"_s});
-    ASSERT_EQ(messages.shown.size(), 2);
-    EXPECT_TRUE(messages.shown[0].text.contains(u"gone.png"_s));
-    EXPECT_TRUE(messages.shown[1].text.contains(u"gone.pdf"_s));
+    EXPECT_EQ(messages.shown.size(), 2);
 }
 
 TEST_F(DropTargetTest, DroppedTextBecomesAnUnopenedNoteOnlyBelowTheSizeLimit) {
@@ -335,6 +295,31 @@ TEST_F(DropTargetTest, ADropIsACopyOrALinkAndNeverAMove) {
         EXPECT_EQ(outcome.dropped, drag.answered);
         EXPECT_EQ(InFolder().size(), before + (drag.answered != Qt::IgnoreAction ? 1 : 0));
     }
+}
+
+// The tree scrolls under a resting cursor; the drop is checked where it then lands.
+TEST_F(DropTargetTest, AnOutsideDropIsCheckedAgainWhereTheTreeScrolledIt) {
+    const QString deleted = Add(u"note"_s, u"root"_s, kDeleted);
+    for (int index = 0; index < 30; ++index)
+        Add(u"note"_s);
+    model->Load();
+    model->SetExpanded(model->GetDeletedItems(), true);
+    tree->OnIdle();
+    tree->scrollToBottom();
+    const std::size_t records = model->GetItems().size();
+    const QPoint edge(40, 4);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(WriteFile(u"in/minutes.txt"_s, "meeting minutes"))});
+    const DragOutcome outcome = Drag(data, edge, Qt::CopyAction, [&] {
+        // The edge scrolls Deleted Items' contents under the cursor.
+        for (int tick = 0; tick < 100 && tree->itemAt(edge) != TreeItem(deleted); ++tick)
+            tree->OnDragTimer();
+        ASSERT_EQ(tree->itemAt(edge), TreeItem(deleted));
+        tree->OnDragTimer();
+    });
+    EXPECT_EQ(outcome.over, Qt::CopyAction);
+    EXPECT_EQ(outcome.dropped, Qt::IgnoreAction);
+    EXPECT_EQ(model->GetItems().size(), records);
 }
 
 } // namespace

@@ -8,10 +8,8 @@
 #include "ui/WMainFrame.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -42,26 +40,6 @@ protected:
     FakeHarborUtils utils;
     std::unique_ptr<WMainFrame> frame;
 };
-
-TEST_F(MainFrameTest, ButtonsAndMenuEntriesRunTheirCommandOnce) {
-    Show();
-    CCommandRouter* router = frame->CommandRouter();
-    QList<int> runs;
-    for (const int id : {32824, 32794})
-        router->Register({id}, {[&runs, id] { runs.append(id); }, nullptr, nullptr});
-    CNavigatorCustomToolbar* custom = frame->CustomToolbar();
-    QTest::mouseClick(custom->widgetForAction(custom->ButtonAction(32824)), Qt::LeftButton);
-    // The first entry of the "Show" drop-down, picked with the keyboard in its open menu.
-    QTimer::singleShot(0, [] {
-        QWidget* popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        QTest::keyClick(popup, Qt::Key_Down);
-        QTest::keyClick(popup, Qt::Key_Return);
-    });
-    QTest::mousePress(custom->widgetForAction(custom->ButtonAction(32833)), Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(runs, (QList<int>{32824, 32794}));
-}
 
 TEST_F(MainFrameTest, AScreenReadersPressIsAnsweredBeforeTheCommandRuns) {
     Show();

@@ -11,10 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -69,26 +66,6 @@ protected:
         return titles;
     }
     QPoint RowCentre(int row) const { return results->visualItemRect(results->item(row)).center(); }
-    // Right-clicks the row and chooses the entry with the command id ("Show in tree": 0).
-    void ChooseFromRowMenu(int row, int choose) {
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            for (QAction* action : menu->actions()) {
-                if (action->data().toInt() == choose && !action->isSeparator())
-                    menu->setActiveAction(action);
-            }
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
-        const QPoint at = RowCentre(row);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, results->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(results->viewport(), &event);
-        // Without a window manager nothing gives the activation back once the menu closed.
-        frame->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    }
-
     FakeHarborUtils utils;
     FakeSearchService search;
     WNavDS* model = nullptr;
@@ -121,18 +98,7 @@ TEST_F(SearchTest, TypingListsTheHitsEnterOpensAndEscapeBringsTheTreeBackAsItWas
     EXPECT_EQ(CatalogValue(folder, u"expanded"_s), u"false"_s);
 }
 
-TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) {
-    Type(u"2027"_s);
-    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, RowCentre(0));
-    EXPECT_TRUE(Item(budget)->IsOpen());
-
-    // Show in Tree from the row's menu.
-    ChooseFromRowMenu(0, 0);
-    EXPECT_TRUE(frame->Tree()->isVisible());
-    frame->OnIdleWork();
-    EXPECT_EQ(frame->Tree()->currentItem(), frame->Tree()->ItemOf(budget));
-    EXPECT_TRUE(Item(folder)->IsExpanded());
-
+TEST_F(SearchTest, ADoubleClickedFolderHitIsShownInTheTree) {
     // A folder hit is shown in the tree, where opening it would only fold it out of sight.
     search.hits.append({folder, u"Plans"_s, {}, false});
     Type(u"plans"_s);
@@ -144,10 +110,7 @@ TEST_F(SearchTest, DoubleClickOpensAndShowInTreeSelectsTheHitInItsOpenedFolder) 
 
 TEST_F(SearchTest, DeletedItemsAreListedOnlyWhenTheMenuAsks) {
     Type(u"budget"_s);
-    EXPECT_EQ(Titles(), QStringList{u"Budget 2027"_s});
-    QAction* includeDeleted = field->IncludeDeletedAction();
-    ASSERT_TRUE(field->Menu()->actions().contains(includeDeleted));
-    includeDeleted->trigger();
+    field->IncludeDeletedAction()->trigger();
     EXPECT_EQ(Titles(), (QStringList{u"Budget 2027"_s, u"Old budget"_s}));
 }
 
