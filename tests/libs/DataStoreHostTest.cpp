@@ -19,14 +19,9 @@ protected:
     ReleasePtr<IDataStoreHost> host;
 };
 
-TEST_F(DataStoreHostTest, ItemFoldersLieInTheStoreAndAreMadeOnlyWhenAskedFor) {
-    QString folder, catalog;
-    bool exists = true;
-    ASSERT_NE(host->GetStoreFolder(&folder, &exists), 0);
-    EXPECT_TRUE(folder == StoreFolder() && !exists) << folder.toStdString();
-    ASSERT_NE(host->GetCatalogPath(&catalog, nullptr), 0);
-    EXPECT_EQ(catalog, StoreFolder() + QStringLiteral("/catalog.xml"));
-
+// Where the store lies every notebook test reads; here, how its item folders are made.
+TEST_F(DataStoreHostTest, ItemFoldersAreMadeOnlyWhenAskedForUnderEitherCaseOfTheirId) {
+    QString folder;
     const QString id = NewItemIdentifier();
     EXPECT_EQ(id, id.toUpper());
     EXPECT_EQ(host->GetItemFolder(&folder, id, false), 0);

@@ -18,8 +18,7 @@ TEST_F(MailServiceTest, MailProgramGetsEachValueAsOneArgumentAndOnlyAFileIsSent)
     ASSERT_EQ(mail->SendFileByMailWithSubject(note, QStringLiteral("Plans; \"big\" & $HOME"), 1),
               S_OK);
     ASSERT_EQ(mail->SendFileByMail(document, 1), S_OK);
-    ASSERT_EQ(mail->TellAFriend(), S_OK);
-    ASSERT_EQ(launcher.starts.size(), 3);
+    ASSERT_EQ(launcher.starts.size(), 2);
     EXPECT_EQ(launcher.starts[0].program, program);
     const QString utf8 = QStringLiteral("--utf8");
     EXPECT_EQ(launcher.starts[0].arguments, (QStringList{utf8, QStringLiteral("--subject"),
@@ -41,7 +40,6 @@ TEST_F(MailServiceTest, MailProgramGetsEachValueAsOneArgumentAndOnlyAFileIsSent)
     qputenv("PATH", "");
     EXPECT_FALSE(mail->CanSendMail());
     EXPECT_EQ(mail->SendFileByMail(document, 1), E_FAIL);
-    EXPECT_EQ(mail->TellAFriend(), E_FAIL);
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
 

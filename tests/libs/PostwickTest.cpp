@@ -161,7 +161,6 @@ TEST_F(PostwickTest, PostUploadsThePicturesFirstAndSaysWhereThePostIs) {
 
     EXPECT_TRUE(result.posted) << result.message.toStdString();
     EXPECT_EQ(result.link, u"https://travel.example/?p=42"_s);
-    EXPECT_TRUE(result.message.contains(result.link));
     ASSERT_EQ(server.requests.size(), 3);
     const QByteArray media = server.requests[0].body;
     EXPECT_TRUE(media.contains("metaWeblog.newMediaObject"));

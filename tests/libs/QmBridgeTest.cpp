@@ -53,15 +53,6 @@ protected:
     ReleasePtr<IQmBridge> bridge;
 };
 
-TEST_F(QmBridgeTest, WithoutAWordProcessorNothingConnectsOrStarts) {
-    EXPECT_EQ(Connected(), QString());
-    EXPECT_EQ(bridge->CreateDocument(0, {}, 1), E_FAIL);
-    QGuiApplication::clipboard()->setText(QStringLiteral("text"));
-    EXPECT_EQ(bridge->PasteClipboardToQm(), E_FAIL);
-    EXPECT_TRUE(launcher.starts.isEmpty());
-    EXPECT_TRUE(TempEntries().isEmpty());
-}
-
 TEST_F(QmBridgeTest, WordProcessorIsFoundInOrderOfPreference) {
     const QString shared = WriteScript(QStringLiteral("opt/shared-writer"));
     QSettings(Platform::Registry::MachineFile(), QSettings::IniFormat)

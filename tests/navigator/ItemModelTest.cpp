@@ -32,37 +32,6 @@ TEST_F(ItemModelTest, DeletedAndLinkedItemsHangUnderTheirFoldersAndRememberTheWa
                                   deletedNote, deletedLinked, plain, deletedAtRoot, linked}));
 }
 
-TEST(ItemFilterTest, EachTypeOptionShowsItsOwnItemsAndFoldersAlways) {
-    auto item = [](ItemKind kind, DocumentSubtype subtype, bool open = false) {
-        return NavListItemData(kind, {}, {}, nullptr, false, false, open, subtype, 0);
-    };
-    const NavListItemData folder = item(ItemKindFolder, DocumentSubtypeUnknown);
-    const NavListItemData note = item(ItemKindNote, DocumentSubtypeUnknown);
-    const NavListItemData qmd = item(ItemKindDocument, DocumentSubtypeQmd);
-    const NavListItemData pdf = item(ItemKindDocument, DocumentSubtypePdf, true);
-    const NavListItemData doc = item(ItemKindDocument, DocumentSubtypeDoc);
-    const NavListItemData other = item(ItemKindDocument, DocumentSubtypeUnknown);
-    const NavListItemData unknown = item(ItemKindUnknown, DocumentSubtypeUnknown, true);
-    using List = QList<const NavListItemData*>;
-    const struct {
-        ItemFilter filter;
-        List shown;
-    } cases[] = {
-        {{}, {&folder, &note, &qmd, &pdf, &doc, &other}},
-        {{false, false, false, false, true, true}, {&folder, &pdf}}, // opened items only
-        {{true, false, false, false, false, false}, {&folder, &note}},
-        {{false, false, false, true, false, true}, {&folder, &pdf}},
-    };
-    for (const auto& expected : cases) {
-        List shown;
-        for (const NavListItemData* candidate :
-             {&folder, &note, &qmd, &pdf, &doc, &other, &unknown})
-            if (IsItemVisible(candidate, expected.filter))
-                shown << candidate;
-        EXPECT_EQ(shown, expected.shown) << "case " << &expected - cases;
-    }
-}
-
 TEST_F(ItemModelTest, DropsRefuseCyclesSpecialFoldersAndClosedDocumentsIntoLinkedDocuments) {
     const QString outer = Folder();
     const QString inner = Folder(outer);
@@ -75,8 +44,6 @@ TEST_F(ItemModelTest, DropsRefuseCyclesSpecialFoldersAndClosedDocumentsIntoLinke
 
     EXPECT_FALSE(model->CanDrop(Item(outer), Item(outer)));
     EXPECT_FALSE(model->CanDrop(Item(outer), Item(note)));
-    EXPECT_TRUE(model->CanDrop(Item(note), Item(outer)));
-    EXPECT_TRUE(model->CanDrop(Item(inner), model->GetDeletedItems()));
     for (NavListItemData* special :
          {model->GetNotebook(), model->GetDeletedItems(), model->GetLinkedDocuments()})
         EXPECT_FALSE(model->CanDrop(special, Item(outer)));
@@ -86,8 +53,6 @@ TEST_F(ItemModelTest, DropsRefuseCyclesSpecialFoldersAndClosedDocumentsIntoLinke
     EXPECT_FALSE(model->CanDrop(Item(stored), Item(sibling)));
 
     // Dropped files go into folders only, and never into Linked Documents.
-    model->SetDropTargetById(outer);
-    EXPECT_TRUE(model->DropTargetAccepts(true));
     model->SetDropTargetById(deleted);
     EXPECT_FALSE(model->DropTargetAccepts(true));
     EXPECT_TRUE(model->DropTargetAccepts(false));

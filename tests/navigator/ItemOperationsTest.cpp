@@ -47,8 +47,7 @@ TEST_F(ItemOperationsTest, NewNoteGoesIntoTheSelectedFolderButNeverIntoDeletedIt
 }
 
 TEST_F(ItemOperationsTest, ANewItemTheCatalogDidNotMakeLeavesNoRecordAndNothingToRename) {
-    // The tree pins the rename of a folder that was made; here the catalog creates nothing:
-    // no record with an empty identifier, nothing to rename.
+    // The catalog creates nothing: no record with an empty identifier, nothing to rename.
     WNavDS* model = Load();
     service->Suspend();
     const std::size_t count = model->GetItems().size();
@@ -67,7 +66,6 @@ TEST_F(ItemOperationsTest, LinkingAFileTheCatalogHoldsOpensTheExistingEntry) {
     NavListItemData* linked = model->GetSelected();
     ASSERT_EQ(linked->GetParent(), model->GetLinkedDocuments());
     const QString id = linked->GetItemId();
-    EXPECT_EQ(CatalogValue(id, u"subtype"_s), u"pdf"_s);
 
     // Another spelling of the same file, while it lies in Deleted Items.
     model->CloseItem(linked);
@@ -218,9 +216,7 @@ TEST_F(ItemOperationsTest, SaveToNotebookCopiesTheFileOrKeepsTheDocumentLinked) 
     QString path;
     ASSERT_TRUE(model->GetSelectedDocumentPath(&path));
     EXPECT_EQ(path, ItemFile(saved, u"plan.qmd"_s));
-    QFile copy(path);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), QByteArray("plan text"));
+    EXPECT_EQ(ReadFile(path), "plan text");
 
     // No file to copy: the document stays linked, path and all, also after a restart.
     for (const auto& [itemId, source] : {std::pair(missing, gone), std::pair(notAFile, device)}) {

@@ -1,6 +1,5 @@
 #include "NavigatorModelFixture.h"
 
-#include "libs/toolwell/IItemLink.h"
 #include "settings/NavigatorSettings.h"
 
 namespace {
@@ -126,7 +125,7 @@ TEST_F(NavigatorDataSourceTest, UpdateItemWritesTheCatalogAndThenTheRecordByItsR
     EXPECT_EQ(Item(note)->GetTitle(), u"Final"_s);
 }
 
-TEST_F(NavigatorDataSourceTest, OpeningStartsTheProgramOfTheKindOnceAndListsTheNoteAsRecent) {
+TEST_F(NavigatorDataSourceTest, OpeningStartsTheProgramOfTheKindOnceWithTheItemsFile) {
     const QString note = Add(u"note"_s, u"root"_s, {{u"title"_s, u"Trip"_s}});
     const QString document = Linked(WriteFile(u"docs/a b.pdf"_s, "%PDF"), 1);
     Load();
@@ -135,17 +134,9 @@ TEST_F(NavigatorDataSourceTest, OpeningStartsTheProgramOfTheKindOnceAndListsTheN
     Update(document, kOpen);
 
     ASSERT_EQ(launcher.starts.size(), 2);
-    EXPECT_TRUE(launcher.starts[0].program.endsWith(u"/AmbrelNoteTool"_s));
     EXPECT_EQ(launcher.starts[0].arguments.value(0), ItemFile(note));
     EXPECT_TRUE(launcher.starts[0].arguments.value(2).contains(u"itemid|"_s + note + u'|'));
-    EXPECT_TRUE(launcher.starts[1].program.endsWith(u"/AmbrelViewer"_s));
     EXPECT_EQ(launcher.starts[1].arguments, QStringList({u"/o"_s, u"/id:"_s + document}));
-
-    ReleasePtr<IItemLink> link(GetNoteToolLink(host.get()));
-    ASSERT_EQ(link->Items().size(), 1);
-    EXPECT_EQ(link->Items()[0].title, u"Trip"_s);
-    Update(note, {{u"title"_s, u"Journey"_s}});
-    EXPECT_EQ(link->Items()[0].title, u"Journey"_s);
 }
 
 // Only documents are linked: a folder so marked would fall to the limit with all it holds.

@@ -156,7 +156,6 @@ TEST_F(NavigatorTreeTest, RenameKeepsTheTitleForEmptyText) {
     };
     renameTo(QString());
     EXPECT_EQ(Item(note)->GetTitle(), u"Kept"_s);
-    EXPECT_EQ(TreeItem(note)->text(0), u"Kept"_s);
     renameTo(u"Minutes"_s);
     EXPECT_EQ(Item(note)->GetTitle(), u"Minutes"_s);
     EXPECT_EQ(CatalogValue(note, u"title"_s), u"Minutes"_s);

@@ -161,9 +161,7 @@ TEST_F(OpeningTest, SendingHandsNotesAndCopiesOfDocumentsToTheWordProcessor) {
     EXPECT_EQ(launcher.starts[0].program, program);
     const QString noteCopy = launcher.starts[0].arguments.value(0);
     EXPECT_TRUE(noteCopy.startsWith(Home() + u"/ambrel-qm-"_s)) << noteCopy.toStdString();
-    QFile copied(noteCopy);
-    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copied.readAll(), "content");
+    EXPECT_EQ(ReadFile(noteCopy), "content");
 
     EXPECT_EQ(model->SendItemTo(document, program), S_OK);
     tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);

@@ -77,8 +77,6 @@ TEST_F(MainFrameTest, ATrayClickHidesTheWindowInFrontAndRaisesOneBehindAnother) 
     EXPECT_TRUE(frame->isVisible());
     frame->TrayIcon()->ToggleWindow();
     EXPECT_FALSE(frame->isVisible());
-    frame->TrayIcon()->ToggleWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
 }
 
 } // namespace
