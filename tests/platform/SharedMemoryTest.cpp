@@ -142,8 +142,8 @@ TEST_F(SharedMemoryTest, ConnectionsOfAnotherUserAreRefused) {
     ASSERT_GT(child, 0);
     int status = 0;
     bool ended = false;
-    ASSERT_TRUE(
-        SpinUntil([&] { return ended || (ended = ::waitpid(child, &status, WNOHANG) == child); }));
+    ASSERT_TRUE(WaitForEvents(
+        [&] { return ended || (ended = ::waitpid(child, &status, WNOHANG) == child); }, 20000));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no uid change, 11: no connection, 13: answered";
     EXPECT_TRUE(m_handled.isEmpty());
