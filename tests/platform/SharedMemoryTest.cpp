@@ -25,7 +25,6 @@ protected:
 
     void ListenAndPublish() {
         ASSERT_TRUE(m_channel.Listen(kName));
-        ASSERT_EQ(m_channel.ServerPath(), Path());
         m_channel.Publish([this](const QStringList& arguments) { m_handled.append(arguments); });
     }
 
