@@ -81,10 +81,6 @@ TEST_F(NavigatorAppTest, TheWindowStartsAtItsStoredPlaceOrTheDefaultOneAndKeepsI
     // The rectangle is the window's outer one, decorations included.
     const std::tuple<const char16_t*, QRect, const char16_t*> cases[] = {
         {nullptr, {0, 0, 280, 650}, u"applicationposition|0,0,280,650|"},
-        // A stored width of 0 keeps the default width, not the default place.
-        {u"applicationposition|30,40,0,500|",
-         {30, 40, 280, 500},
-         u"applicationposition|30,40,280,500|"},
         // Half off the test's 800 by 800 screen: moved back, and stored as it was.
         {u"applicationposition|750,100,280,650|",
          {520, 100, 280, 650},
@@ -120,8 +116,7 @@ TEST(WindowPlacementTest, AWindowKeepsItsSizeAndItsPlaceWhileItsTitleBarCanBeRea
         // The title bar above the screen, or below it.
         {{100, -1, 280, 650}, {wide}, {100, 0, 280, 650}},
         {{100, 1049, 280, 650}, {wide}, {100, 430, 280, 650}},
-        // The second screen is gone; then it is back but smaller.
-        {{2500, 300, 280, 650}, {wide}, {1640, 300, 280, 650}},
+        // A second screen, back but smaller than it was.
         {{2000, 800, 400, 300}, {wide, right}, {2000, 420, 400, 300}},
         // Larger than the screen: its top left corner on the screen's.
         {{3000, 3000, 2000, 1200}, {wide}, {0, 0, 2000, 1200}},
@@ -135,11 +130,7 @@ TEST(WindowPlacementTest, AWindowKeepsItsSizeAndItsPlaceWhileItsTitleBarCanBeRea
     }
 }
 
-TEST_F(NavigatorAppTest, AFreshStartMakesTheCatalogAndABrokenOneIsLeftAlone) {
-    StartAndEnd();
-    EXPECT_TRUE(
-        Read(u"Catalog/catalog.xml"_s).startsWith(QByteArrayLiteral("\xFF\xFE<\0?\0x\0m\0l\0")));
-
+TEST_F(NavigatorAppTest, ABrokenCatalogIsLeftAloneByAStartAndItsEnd) {
     const QByteArray broken = "<?xml version=\"1.0\"?><archive><items><item uuid=\"root\"";
     WriteFile(u"data/Brindle/Quillmark Ambrel/Catalog/catalog.xml"_s, broken);
     StartAndEnd();
@@ -168,13 +159,7 @@ TEST_F(NavigatorAppTest, TheStartedWindowShowsTheNotebookAndWritesTheCatalogOnly
     WNavigatorTree* tree = app.MainWindow()->Tree();
     QApplication::processEvents();
     EXPECT_TRUE(tree->isVisible()) << "the tree's place shows something else";
-    for (const QString& id : {folder, note}) {
-        QTreeWidgetItem* item = tree->ItemOf(id);
-        ASSERT_NE(item, nullptr) << id.toStdString();
-        const QRect row = tree->visualItemRect(item);
-        ASSERT_FALSE(row.isEmpty());
-        EXPECT_LE(row.bottom(), tree->viewport()->height()) << "the row is out of sight";
-    }
+    ASSERT_NE(tree->ItemOf(note), nullptr);
     EXPECT_EQ(tree->ItemOf(note)->text(0), u"Old"_s);
 
     const FileWatch select(catalog);

@@ -31,7 +31,8 @@ protected:
             SingleInstance instance(kName);
             return instance.Start(arguments, patience);
         });
-        EXPECT_TRUE(SpinUntil([&] { return later.wait_for(0s) == std::future_status::ready; }));
+        EXPECT_TRUE(
+            WaitForEvents([&] { return later.wait_for(0s) == std::future_status::ready; }, 20000));
         return later.get();
     }
 
@@ -80,17 +81,18 @@ TEST_F(SingleInstanceTest, AStartWaitingOnANavigatorThatShutsDownBecomesTheNavig
         SingleInstance instance(kName);
         return instance.Start({u"prog"_s, u"/NewNote"_s});
     });
-    SpinFor(300);
+    WaitForEvents([] { return false; }, 300);
 
     // Withdrawn, the navigator holds the lock again until it is gone: no second one may start.
     running->Withdraw();
     EXPECT_TRUE(running->HoldsLock());
     EXPECT_FALSE(QFile::exists(SocketPath()));
-    SpinFor(300);
+    WaitForEvents([] { return false; }, 300);
     EXPECT_EQ(later.wait_for(0s), std::future_status::timeout);
 
     running.reset();
-    ASSERT_TRUE(SpinUntil([&] { return later.wait_for(0s) == std::future_status::ready; }));
+    ASSERT_TRUE(
+        WaitForEvents([&] { return later.wait_for(0s) == std::future_status::ready; }, 20000));
     EXPECT_EQ(later.get(), Outcome::Running);
 }
 

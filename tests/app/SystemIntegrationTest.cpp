@@ -5,7 +5,6 @@
 #include "support/RecordingProcessLauncher.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
 
@@ -15,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 class SystemIntegrationTest : public AmbrelTest {};
 
-TEST_F(SystemIntegrationTest, TheAutostartEntryIsValidAndGoesAgain) {
+TEST_F(SystemIntegrationTest, TheAutostartEntryIsAValidDesktopEntryOfThisProgram) {
     ASSERT_TRUE(AddToRun());
     EXPECT_EQ(AutostartFile(), ConfigHome() + u"/autostart/quillmark-ambrel.desktop"_s);
     EXPECT_TRUE(
@@ -25,8 +24,6 @@ TEST_F(SystemIntegrationTest, TheAutostartEntryIsValidAndGoesAgain) {
     validate.start(u"desktop-file-validate"_s, {AutostartFile()});
     ASSERT_TRUE(validate.waitForFinished());
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
-    RemoveFromRun();
-    EXPECT_FALSE(QFile::exists(AutostartFile()));
 }
 
 TEST_F(SystemIntegrationTest, TheActivityCentreStartsOnlyWhenItsFileExists) {

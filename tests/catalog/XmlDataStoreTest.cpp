@@ -6,6 +6,7 @@
 #include "libs/toolwell/IDataStoreHost.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <functional>
 #include <memory>
@@ -353,12 +354,7 @@ TEST_F(XmlDataStoreTest, LargeUtf16CatalogReadsBackEveryCharacter) {
         QString(lead - head.size(), u'x') + QStringLiteral("\U0001F600\u00E9 end");
     const QString text =
         head + title + QStringLiteral("</title></properties></note></items></archive>");
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    WriteCatalog(bytes);
+    WriteCatalog("\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE).encode(text));
     bool loaded = false;
     auto store = OpenStore(&loaded);
     ASSERT_TRUE(loaded);

@@ -25,7 +25,6 @@ TEST_F(CompanionBusTest, OnlyWellFormedWindowCommandsArriveAndTheNavigatorsLeavi
                          commands.append({handle, command, show});
                      });
 
-    // A malformed command is dropped; the well-formed ones arrive.
     navigator.Notify(companion.UniqueName(), u"WindowCommand"_s,
                      {{u"handle"_s, u"x"_s}, {u"command"_s, u"close"_s}});
     navigator.Notify(

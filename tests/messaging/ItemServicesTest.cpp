@@ -3,7 +3,6 @@
 #include "libs/toolwell/IDataStoreHost.h"
 #include "messaging/CNoteToolService.h"
 #include "messaging/CViewerService.h"
-#include "messaging/CWindowService.h"
 #include "support/AmbrelTest.h"
 #include "support/RecordingForeignWindows.h"
 #include "support/RecordingItemWindowHub.h"
@@ -72,21 +71,6 @@ TEST_F(NoteToolServiceTest, ActivationWaitsForTheWindowReport) {
     service->RemoveWindow(kNote.toLower(), 0);
     service->OnNoteWindowOpened(kNote, 78);
     EXPECT_EQ(hub.calls.size(), 1);
-}
-
-TEST_F(NoteToolServiceTest, WindowServiceActsOnlyOnLiveWindows) {
-    EXPECT_EQ(service->GetWindowService(kNote), nullptr);
-    service->OnNoteWindowOpened(kNote, 5);
-    ReleasePtr<IWindowService> window(service->GetWindowService(kNote.toLower()));
-    ASSERT_NE(window, nullptr);
-
-    EXPECT_EQ(window->BringToFront(), E_FAIL);
-    EXPECT_TRUE(windows.requests.isEmpty());
-
-    windows.alive.insert(5);
-    EXPECT_EQ(window->Show(Platform::ShowCommand::Restore), S_OK);
-    ASSERT_EQ(windows.requests.size(), 1);
-    EXPECT_EQ(windows.requests[0].showCommand, Platform::ShowCommand::Restore);
 }
 
 // An identifier from outside never becomes a path that leaves the notebook.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QEventLoop>
+#include "support/FakeNavigatorBroker.h"
+
 #include <QLocalSocket>
-#include <QTimer>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -10,34 +10,12 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <functional>
 
 // A message as a starting navigator sends it: 4-byte big-endian length, then the bytes.
 inline QByteArray Frame(const QByteArray& payload) {
     QByteArray length(4, '\0');
     qToBigEndian(quint32(payload.size()), length.data());
     return length + payload;
-}
-
-// Runs the event loop until the condition holds or the time is up (the generous default makes
-// a fault fail the test instead of hanging it); answers the condition.
-inline bool SpinUntil(const std::function<bool()>& condition, int milliseconds = 20000) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    if (!condition())
-        loop.exec();
-    return condition();
-}
-
-// Lets the event loop run for a while, for things that must not happen.
-inline void SpinFor(int milliseconds) {
-    SpinUntil([] { return false; }, milliseconds);
 }
 
 // Sends bytes on a fresh connection from this thread and answers what came back before the
@@ -50,6 +28,6 @@ inline QByteArray SendRaw(const QString& path, const QByteArray& bytes) {
     socket.write(bytes);
     QByteArray answer;
     QObject::connect(&socket, &QLocalSocket::readyRead, [&] { answer += socket.readAll(); });
-    SpinUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; });
+    WaitForEvents([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 20000);
     return answer + socket.readAll();
 }

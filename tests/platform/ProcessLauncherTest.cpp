@@ -24,7 +24,7 @@ TEST(ProcessLauncherTest, StartsProgramsWithTheirArgumentsAndCollectsThemWhenThe
     ASSERT_TRUE(launcher.StartDetached(
         u"sh"_s, {u"-c"_s, u"printf '%s|%s' \"$$\" \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0\""_s,
                   out, u"two words & \"quotes\""_s}));
-    ASSERT_TRUE(SpinUntil([&] { return QFileInfo::exists(out); }));
+    ASSERT_TRUE(WaitForEvents([&] { return QFileInfo::exists(out); }, 20000));
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> fields = file.readAll().split('|');
@@ -32,7 +32,7 @@ TEST(ProcessLauncherTest, StartsProgramsWithTheirArgumentsAndCollectsThemWhenThe
     ASSERT_EQ(fields.size(), 2);
     EXPECT_EQ(fields[1], "two words & \"quotes\"");
     const QString process = u"/proc/"_s + QString::fromLatin1(fields[0]);
-    EXPECT_TRUE(SpinUntil([&] { return !QFileInfo::exists(process); }))
+    EXPECT_TRUE(WaitForEvents([&] { return !QFileInfo::exists(process); }, 20000))
         << "the ended program was not collected";
 }
 

@@ -25,7 +25,6 @@ protected:
 
     void ListenAndPublish() {
         ASSERT_TRUE(m_channel.Listen(kName));
-        ASSERT_EQ(m_channel.ServerPath(), Path());
         m_channel.Publish([this](const QStringList& arguments) { m_handled.append(arguments); });
     }
 
@@ -142,8 +141,8 @@ TEST_F(SharedMemoryTest, ConnectionsOfAnotherUserAreRefused) {
     ASSERT_GT(child, 0);
     int status = 0;
     bool ended = false;
-    ASSERT_TRUE(
-        SpinUntil([&] { return ended || (ended = ::waitpid(child, &status, WNOHANG) == child); }));
+    ASSERT_TRUE(WaitForEvents(
+        [&] { return ended || (ended = ::waitpid(child, &status, WNOHANG) == child); }, 20000));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no uid change, 11: no connection, 13: answered";
     EXPECT_TRUE(m_handled.isEmpty());

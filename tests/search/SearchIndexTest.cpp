@@ -148,10 +148,7 @@ TEST_F(SearchIndexTest, ANoteEditedWhileTheProgramWasClosedIsFoundByItsNewWords)
     const QString plain = Note(u"Plain"_s, u"Nothing to see."_s);
     const QString edited = Note(u"Diary"_s, u"Rain all day."_s);
     Open();
-    probe->index.Synchronise(m_items);
-    EXPECT_EQ(probe->index.Progress().total, 2);
-    probe->Settle([] {});
-    EXPECT_EQ(probe->index.Progress().indexed, 2);
+    Sync();
     probe.reset();
     // The same length as before, so that only the file's time tells the edit.
     WriteFile(u"notes/"_s + edited + u"/note.htm"_s,

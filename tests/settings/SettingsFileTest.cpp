@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 namespace {
 
@@ -17,14 +18,8 @@ const char16_t* const kDefaultText =
     u"showmessagecentre|true|shownotes|false|showopeneditemsonly|false|showpdf|false|"
     u"showqmd|false|showtrayicon|true|";
 
-// UTF-16 little-endian, written out unit by unit: low byte, then high byte.
 QByteArray Utf16Le(const char16_t* text) {
-    QByteArray bytes;
-    for (const char16_t* unit = text; *unit != 0; ++unit) {
-        bytes.append(static_cast<char>(*unit & 0xFF));
-        bytes.append(static_cast<char>(*unit >> 8));
-    }
-    return bytes;
+    return QStringEncoder(QStringConverter::Utf16LE).encode(QString::fromUtf16(text));
 }
 
 class SettingsFileTest : public AmbrelTest {
