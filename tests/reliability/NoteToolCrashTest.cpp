@@ -51,9 +51,9 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
         NavigatorProcess noteTool(Home(), Reliability::NoteToolProgram());
         noteTool.Start({note});
         QString name;
-        ASSERT_TRUE(Reliability::WaitFor([&] {
-            return !(name = Reliability::NoteToolOnBus()).isEmpty();
-        })) << "the note tool did not open the note";
+        ASSERT_TRUE(WaitForEvents([&] { return !(name = Reliability::NoteToolOnBus()).isEmpty(); },
+                                  kWaitMs))
+            << "the note tool did not open the note";
 
         // A save seen to its end shows the note opened whole and writable, and how long one
         // takes.

@@ -5,8 +5,6 @@
 #include <QDBusMessage>
 #include <QString>
 
-#include <functional>
-
 // The reliability checks run short with every other test and long from scripts/reliability.sh;
 // each reports its figures in one line.
 namespace Reliability {
@@ -23,12 +21,6 @@ void Report(const QString& line);
 // companion programs beside it and starts none of them; answers its path, a failure of the
 // test when it cannot be made.
 QString LoneNavigatorCopy(const QString& home);
-
-// Waits until the condition holds, handling this thread's events meanwhile (the states of
-// processes it started change through them); answers whether it came to hold in time.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    return WaitForEvents(condition, timeoutMs);
-}
 
 // Whether the process holds a file of the folder open other than `except`: a stopped program
 // caught writing its new file.
