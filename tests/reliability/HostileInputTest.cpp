@@ -4,8 +4,7 @@
 #include "support/NavigatorProcess.h"
 
 #include "app/SingleInstance.h"
-#include "drop/CDropTarget.h"
-#include "drop/IDropFeedback.h"
+#include "navigator/WNavigatorTree.h"
 #include "platform/SharedMemory.h"
 
 #include <QCoreApplication>
@@ -17,7 +16,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMimeData>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QtEndian>
 
@@ -304,20 +302,8 @@ TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNaviga
                             .arg(before.size()));
 }
 
-// A tree that takes outside drops on one row, as the navigator's does.
-class DropTree final : public QTreeWidget, public IDropFeedback {
-public:
-    bool DragOverFromOutside(const QPoint& point) override { return DropTargetAt(point); }
-    bool DropTargetAt(const QPoint&) override {
-        WNavDS::Instance()->SetDropTargetById(u"root"_s);
-        return true;
-    }
-    void RemoveInsertionMark() override {}
-    void EndExternalDrag() override {}
-};
-
 // Inside the program: the hostile catalog through the item operations that make, copy and
-// delete files, and hostile file names and addresses dropped on the tree.
+// delete files, and hostile file names and addresses dropped on the tree that shows it.
 TEST_F(HostileInputTest, TheCatalogsValuesAndDroppedNamesStayInsideTheNotebook) {
     WriteHostileCatalog();
     // The service over the new file.
@@ -341,10 +327,10 @@ TEST_F(HostileInputTest, TheCatalogsValuesAndDroppedNamesStayInsideTheNotebook) 
     model->EmptyDeletedItems();
     cases += 3;
 
-    DropTree tree;
-    new CDropTarget(tree.viewport(), &tree);
+    WNavigatorTree tree;
     tree.resize(200, 200);
-    const QPoint at(10, 10);
+    tree.OnIdle();
+    const QPoint at = tree.visualItemRect(tree.ItemOf(u"root"_s)).center();
     const auto drop = [&](const QMimeData& data) {
         const Qt::DropActions actions = Qt::CopyAction;
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
