@@ -2,6 +2,7 @@
 
 #include "support/FakeNavigatorBroker.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
 
@@ -26,7 +27,7 @@ QString LoneNavigatorCopy(const QString& home);
 // caught writing its new file.
 bool HoldsOpenFileIn(qint64 pid, const QString& folder, const QString& except);
 // The bus name of the note tool that has a note open; empty when none has.
-QString NoteToolOnBus();
+QString NoteToolOnBus(const QDBusConnection& bus = QDBusConnection::sessionBus());
 // The built note tool program.
 QString NoteToolProgram();
 // A call of the note tool's method, and its answer through the session bus.
