@@ -102,8 +102,6 @@ QMap<QString, QByteArray> FilesBelow(const QString& folder) {
 
 class DiskFullTest : public AmbrelTest {
 protected:
-    QString CatalogFolder() const { return AppDataFolder() + u"/Catalog"_s; }
-
     // A catalog with one note that a crashed run left recorded open, so the next start changes
     // it, a settings file that the start rewrites, and the note's file; below home/data.
     void PrepareNotebook(const QString& home) const {
@@ -199,8 +197,9 @@ void DiskFullTest::SavesInTheNavigator(Figures* figures) {
     EXPECT_EQ(FilesBelow(AppDataFolder()), before)
         << "a file changed, or a temporary or note file was left";
     ASSERT_EQ(box.shown.size(), 3) << "one message for each kind of file";
-    for (const QString& file : {AppDataFolder() + u"/Catalog/catalog.xml"_s,
-                                AppDataFolder() + u"/NavSettings.dat"_s, CatalogFolder()}) {
+    for (const QString& file :
+         {AppDataFolder() + u"/Catalog/catalog.xml"_s, AppDataFolder() + u"/NavSettings.dat"_s,
+          AppDataFolder() + u"/Catalog"_s}) {
         EXPECT_TRUE(std::any_of(box.shown.cbegin(), box.shown.cend(),
                                 [&](const auto& shown) { return shown.text.contains(file); }))
             << "no message names " << file.toStdString();
