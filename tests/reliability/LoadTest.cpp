@@ -17,12 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class LoadTest : public AmbrelTest {
-protected:
-    QString ErrorOutput() const {
-        return QString::fromUtf8(ReadFile(Home() + u"/navigator-errors.txt"_s));
-    }
-};
+class LoadTest : public AmbrelTest {};
 
 // Ten starts in the same moment: one becomes the navigator, the nine others hand their command
 // lines over, and every one of the ten documents is linked exactly once.
@@ -100,7 +95,10 @@ TEST_F(LoadTest, ABurstOfMessagesIsHandledInOrderWhileTheWindowAnswers) {
     ASSERT_TRUE(navigator.WaitUntilRunning());
     CompanionBus bus;
     ASSERT_TRUE(WaitForEvents([&] { return bus.IsNavigatorRunning(); }, 15000));
-    const qsizetype quietOutput = ErrorOutput().size();
+    const auto errorOutput = [this] {
+        return QString::fromUtf8(ReadFile(Home() + u"/navigator-errors.txt"_s));
+    };
+    const qsizetype quietOutput = errorOutput().size();
 
     // Every tenth message makes a note, the others rename two notes in turn: the last title
     // of each must win, and every note asked for must be there.
@@ -141,7 +139,7 @@ TEST_F(LoadTest, ABurstOfMessagesIsHandledInOrderWhileTheWindowAnswers) {
     double longest = 0;
     int passes = 0;
     static const QRegularExpression pass(u"idle pass \\d+: ([0-9.]+) ms"_s);
-    for (auto match = pass.globalMatch(ErrorOutput().mid(quietOutput)); match.hasNext(); ++passes)
+    for (auto match = pass.globalMatch(errorOutput().mid(quietOutput)); match.hasNext(); ++passes)
         longest = std::max(longest, match.next().captured(1).toDouble());
     EXPECT_GT(passes, 0) << "the idle pass diagnostic wrote nothing";
 
