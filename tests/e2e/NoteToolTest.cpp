@@ -136,15 +136,8 @@ TEST_F(NoteToolTest, ANoteToolSavesAndEndsWhenItsBusEnds) {
     {
         QDBusConnection own = QDBusConnection::connectToBus(bus.Address(), u"own bus"_s);
         QString name;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QString& taken : own.interface()->registeredServiceNames().value()) {
-                    if (taken.startsWith(u"com.brindle.QuillmarkAmbrel.NoteTool."_s))
-                        name = taken;
-                }
-                return !name.isEmpty();
-            },
-            kProgramWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(name = NoteToolOnBus(own)).isEmpty(); },
+                                    kProgramWaitMs));
         // A change the user has not saved.
         ASSERT_EQ(own.call(Reliability::NoteToolMessage(name, u"SetTitle"_s, {u"Kept"_s})).type(),
                   QDBusMessage::ReplyMessage);

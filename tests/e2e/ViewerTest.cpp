@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -51,12 +50,6 @@ struct HubListener {
     QList<CompanionBus::Properties> handedOver;
 };
 
-// The identifier of the catalog's first document.
-QString FirstDocument(const QString& catalog) {
-    static const QRegularExpression document(u"<document uuid=\"([0-9A-F-]{36})\""_s);
-    return document.match(catalog).captured(1);
-}
-
 class ViewerTest : public AmbrelTest {};
 
 // A document viewed from the command line opens in the viewer, which reports its window. A
@@ -82,7 +75,7 @@ TEST_F(ViewerTest, AViewedPdfOpensInTheViewerAgainAfterAKillAndEndsWithTheNaviga
         },
         kProgramWaitMs))
         << CatalogFileText().toStdString();
-    const QString itemId = FirstDocument(CatalogFileText());
+    const QString itemId = hub.handedOver[0].value(u"itemid"_s);
 
     ::kill(static_cast<pid_t>(viewer), SIGKILL);
     ASSERT_TRUE(QTest::qWaitFor([&] { return HasEnded(viewer); }, kProgramWaitMs));

@@ -331,7 +331,7 @@ TEST_F(CrashDuringSaveTest, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterTheLast
         NavigatorProcess navigator(Home(), program);
         navigator.Start();
         ASSERT_TRUE(navigator.WaitUntilRunning(kWaitMs));
-        ASSERT_TRUE(Reliability::WaitFor([&] { return bus.IsNavigatorRunning(); }, kWaitMs));
+        ASSERT_TRUE(WaitForEvents([&] { return bus.IsNavigatorRunning(); }, kWaitMs));
         // A kill between the save's last two steps leaves its new file under a temporary name
         // until the next start has taken the catalog in.
         EXPECT_EQ(StrayFiles(), QStringList());

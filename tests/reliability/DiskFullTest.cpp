@@ -33,7 +33,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using Reliability::WaitFor;
 
 const QString kNoteId = u"7C9E6679-7425-40DE-944B-E07FC1F90AE7"_s;
 const QString kNavigatorName = u"com.brindle.QuillmarkAmbrel.AmbrelService"_s;
@@ -48,9 +47,6 @@ struct Figures {
     int settings = 0;
     int notes = 0;
     int noteTool = 0;
-    int messages = 0;
-    int temporaryFiles = 0;
-    int cleanRuns = 0;
     int runs = 0;
 };
 // How the data folder is made unwritable.
@@ -104,18 +100,8 @@ QMap<QString, QByteArray> FilesBelow(const QString& folder) {
     return files;
 }
 
-// The files of after that before did not have: what a failed save left behind.
-int LeftBehind(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
-    int count = 0;
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        count += before.contains(it.key()) ? 0 : 1;
-    return count;
-}
-
 class DiskFullTest : public AmbrelTest {
 protected:
-    QString CatalogFolder() const { return AppDataFolder() + u"/Catalog"_s; }
-
     // A catalog with one note that a crashed run left recorded open, so the next start changes
     // it, a settings file that the start rewrites, and the note's file; below home/data.
     void PrepareNotebook(const QString& home) const {
@@ -165,7 +151,7 @@ protected:
     }
 
     void SavesInTheNavigator(Figures* figures);
-    void AnEndWhileTheMessageIsOpen(Figures* figures);
+    void AnEndWhileTheMessageIsOpen();
     void RunJailed(Jail jail, bool noteTool, Figures* figures);
     void NavigatorEnds(NavigatorProcess& process, Figures* figures);
     void NoteToolSaves(NavigatorProcess& process, Figures* figures);
@@ -208,24 +194,22 @@ void DiskFullTest::SavesInTheNavigator(Figures* figures) {
     EXPECT_EQ(figures->catalog, rounds);
     EXPECT_EQ(figures->settings, rounds);
     EXPECT_EQ(figures->notes, rounds);
-    const QMap<QString, QByteArray> after = FilesBelow(AppDataFolder());
-    EXPECT_EQ(after, before) << "a file changed, or a temporary or note file was left";
+    EXPECT_EQ(FilesBelow(AppDataFolder()), before)
+        << "a file changed, or a temporary or note file was left";
     ASSERT_EQ(box.shown.size(), 3) << "one message for each kind of file";
-    for (const QString& file : {AppDataFolder() + u"/Catalog/catalog.xml"_s,
-                                AppDataFolder() + u"/NavSettings.dat"_s, CatalogFolder()}) {
+    for (const QString& file :
+         {AppDataFolder() + u"/Catalog/catalog.xml"_s, AppDataFolder() + u"/NavSettings.dat"_s,
+          AppDataFolder() + u"/Catalog"_s}) {
         EXPECT_TRUE(std::any_of(box.shown.cbegin(), box.shown.cend(),
                                 [&](const auto& shown) { return shown.text.contains(file); }))
             << "no message names " << file.toStdString();
     }
     delete app.MainWindow();
     app.ExitInstance();
-
-    figures->messages += static_cast<int>(box.shown.size());
-    figures->temporaryFiles += LeftBehind(before, after);
 }
 
 // A SIGTERM while the message box is open ends the program cleanly, and the files stay whole.
-void DiskFullTest::AnEndWhileTheMessageIsOpen(Figures* figures) {
+void DiskFullTest::AnEndWhileTheMessageIsOpen() {
     PrepareNotebook(Home());
     const QMap<QString, QByteArray> before = FilesBelow(AppDataFolder());
     CNavigatorApp app({u"ambrel-navigator"_s});
@@ -249,10 +233,7 @@ void DiskFullTest::AnEndWhileTheMessageIsOpen(Figures* figures) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(message.contains(u"File too large"_s)) << message.toStdString();
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
-    const QMap<QString, QByteArray> after = FilesBelow(AppDataFolder());
-    EXPECT_EQ(after, before);
-    figures->temporaryFiles += LeftBehind(before, after);
-    figures->messages += message.isEmpty() ? 0 : 1;
+    EXPECT_EQ(FilesBelow(AppDataFolder()), before);
 }
 
 // The built navigator, or the note tool on the notebook's note, started on an unwritable folder
@@ -277,35 +258,34 @@ void DiskFullTest::RunJailed(Jail jail, bool noteTool, Figures* figures) {
             NavigatorEnds(process, figures);
     }
     // The folder's files as the jailed program left them.
-    const QMap<QString, QByteArray> after =
-        FilesBelow(jail == Jail::FullDisk ? folder + u".after"_s : folder);
-    EXPECT_EQ(after, before) << "a file changed, or a temporary file was left";
-    figures->temporaryFiles += LeftBehind(before, after);
-    ASSERT_TRUE(WaitFor([&] {
-        return noteTool ? Reliability::NoteToolOnBus().isEmpty()
-                        : !QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                              kNavigatorName);
-    }));
+    EXPECT_EQ(FilesBelow(jail == Jail::FullDisk ? folder + u".after"_s : folder), before)
+        << "a file changed, or a temporary file was left";
+    ASSERT_TRUE(WaitForEvents(
+        [&] {
+            return noteTool ? Reliability::NoteToolOnBus().isEmpty()
+                            : !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                  kNavigatorName);
+        },
+        20000));
 }
 
 // The navigator, ended by SIGTERM once it has started up, ends cleanly.
 void DiskFullTest::NavigatorEnds(NavigatorProcess& process, Figures* figures) {
     // Once its event loop answers a message, its handler of SIGTERM is in place.
-    ASSERT_TRUE(WaitFor([] { return PostToNavigator(u"DiskFullTest"_s, {}); }))
+    ASSERT_TRUE(WaitForEvents([] { return PostToNavigator(u"DiskFullTest"_s, {}); }, 20000))
         << "the navigator did not start";
     ASSERT_TRUE(process.Terminate(20000)) << "the navigator did not end";
     ++figures->runs;
-    const bool clean =
-        process.Process().exitStatus() == QProcess::NormalExit && process.Process().exitCode() == 0;
-    EXPECT_TRUE(clean) << "exit code " << process.Process().exitCode();
-    figures->cleanRuns += clean ? 1 : 0;
+    EXPECT_EQ(process.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.Process().exitCode(), 0);
 }
 
 // The note tool answers false to every save and keeps running: a note that cannot be written
 // stays open, so that nothing typed is lost, and only a kill ends it here.
 void DiskFullTest::NoteToolSaves(NavigatorProcess& process, Figures* figures) {
     QString name;
-    ASSERT_TRUE(WaitFor([&] { return !(name = Reliability::NoteToolOnBus()).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitForEvents([&] { return !(name = Reliability::NoteToolOnBus()).isEmpty(); }, 20000));
     for (int save = 0; save < Reliability::Rounds(3, 30); ++save) {
         Reliability::CallNoteTool(name, u"SetTitle"_s, {u"Renamed %1"_s.arg(save)});
         const QDBusReply<bool> saved = Reliability::CallNoteTool(name, u"Save"_s);
@@ -328,7 +308,7 @@ TEST_F(DiskFullTest, EverySaveFailsCleanlyOnAFullOrReadOnlyDisk) {
     ResetSingletons();
     {
         SCOPED_TRACE("an end while the message is open");
-        AnEndWhileTheMessageIsOpen(&figures);
+        AnEndWhileTheMessageIsOpen();
     }
     ResetSingletons();
     const QString refusal = NamespaceRefusal();
@@ -342,17 +322,13 @@ TEST_F(DiskFullTest, EverySaveFailsCleanlyOnAFullOrReadOnlyDisk) {
     }
     const Figures& f = figures;
     Reliability::Report(
-        u"disk full and read-only: %1 saves failed cleanly (catalog %2, "
-        "settings %3, notes %4, note tool %5); %6 temporary files left; %7 "
-        "messages shown, one per kind; %8 of %9 navigator runs on an unwritable "
-        "data folder ended cleanly"_s.arg(f.catalog + f.settings + f.notes + f.noteTool)
+        u"disk full and read-only: %1 saves failed cleanly (catalog %2, settings %3, notes %4, "
+        "note tool %5); %6 navigator runs on an unwritable data folder ended cleanly"_s
+            .arg(f.catalog + f.settings + f.notes + f.noteTool)
             .arg(f.catalog)
             .arg(f.settings)
             .arg(f.notes)
             .arg(f.noteTool)
-            .arg(f.temporaryFiles)
-            .arg(f.messages)
-            .arg(f.cleanRuns)
             .arg(f.runs));
     if (!refusal.isEmpty())
         GTEST_SKIP() << "tmpfs and read-only runs skipped: " << refusal.toStdString();

@@ -4,8 +4,7 @@
 #include "support/NavigatorProcess.h"
 
 #include "app/SingleInstance.h"
-#include "drop/CDropTarget.h"
-#include "drop/IDropFeedback.h"
+#include "navigator/WNavigatorTree.h"
 #include "platform/SharedMemory.h"
 
 #include <QCoreApplication>
@@ -17,7 +16,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMimeData>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QtEndian>
 
@@ -249,7 +247,7 @@ TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNaviga
 
     // The bus: every message that takes an identifier, a file name, a path or a title.
     CompanionBus bus;
-    ASSERT_TRUE(Reliability::WaitFor([&] { return bus.IsNavigatorRunning(); }));
+    ASSERT_TRUE(WaitForEvents([&] { return bus.IsNavigatorRunning(); }, 20000));
     const QStringList names{u"UpdateMetadata"_s,
                             u"OpenItemByItemID"_s,
                             u"SaveDocumentToNotebook"_s,
@@ -293,36 +291,19 @@ TEST_F(HostileInputTest, NoOutsideValueReachesBeyondTheNotebookOrBringsTheNaviga
     EXPECT_EQ(navigator.Process().state(), QProcess::Running) << "the navigator crashed";
     EXPECT_TRUE(navigator.Terminate(60000));
     EXPECT_EQ(navigator.Process().exitStatus(), QProcess::NormalExit);
-    const int crashes = navigator.Process().exitStatus() == QProcess::NormalExit ? 0 : 1;
     EXPECT_TRUE(CatalogFileText().contains(u"<title>"_s + answered)) << "messages were lost";
     ++cases;
 
-    const auto after = DecoySnapshot();
-    const QStringList changes = Changes(before, after);
-    EXPECT_TRUE(changes.isEmpty()) << changes.join(u'\n').toStdString();
-    Reliability::Report(
-        u"hostile input: %1 cases through 5 doors of the running navigator "
-        u"(catalog, command line, second start, hand-over socket, bus); decoy "
-        u"tree of %2 entries %3; %4 crashes"_s.arg(cases)
-            .arg(before.size())
-            .arg(changes.isEmpty() ? u"unchanged"_s : u"CHANGED (%1)"_s.arg(changes.size()))
-            .arg(crashes));
+    const QStringList changes = Changes(before, DecoySnapshot());
+    ASSERT_TRUE(changes.isEmpty()) << changes.join(u'\n').toStdString();
+    Reliability::Report(u"hostile input: %1 cases through 5 doors of the running navigator "
+                        u"(catalog, command line, second start, hand-over socket, bus); decoy "
+                        u"tree of %2 entries unchanged"_s.arg(cases)
+                            .arg(before.size()));
 }
 
-// A tree that takes outside drops on one row, as the navigator's does.
-class DropTree final : public QTreeWidget, public IDropFeedback {
-public:
-    bool DragOverFromOutside(const QPoint& point) override { return DropTargetAt(point); }
-    bool DropTargetAt(const QPoint&) override {
-        WNavDS::Instance()->SetDropTargetById(u"root"_s);
-        return true;
-    }
-    void RemoveInsertionMark() override {}
-    void EndExternalDrag() override {}
-};
-
 // Inside the program: the hostile catalog through the item operations that make, copy and
-// delete files, and hostile file names and addresses dropped on the tree.
+// delete files, and hostile file names and addresses dropped on the tree that shows it.
 TEST_F(HostileInputTest, TheCatalogsValuesAndDroppedNamesStayInsideTheNotebook) {
     WriteHostileCatalog();
     // The service over the new file.
@@ -346,10 +327,10 @@ TEST_F(HostileInputTest, TheCatalogsValuesAndDroppedNamesStayInsideTheNotebook) 
     model->EmptyDeletedItems();
     cases += 3;
 
-    DropTree tree;
-    new CDropTarget(tree.viewport(), &tree);
+    WNavigatorTree tree;
     tree.resize(200, 200);
-    const QPoint at(10, 10);
+    tree.OnIdle();
+    const QPoint at = tree.visualItemRect(tree.ItemOf(u"root"_s)).center();
     const auto drop = [&](const QMimeData& data) {
         const Qt::DropActions actions = Qt::CopyAction;
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
@@ -382,12 +363,10 @@ TEST_F(HostileInputTest, TheCatalogsValuesAndDroppedNamesStayInsideTheNotebook) 
     GetDataStoreService()->Save();
 
     const QStringList changes = Changes(before, DecoySnapshot());
-    EXPECT_TRUE(changes.isEmpty()) << changes.join(u'\n').toStdString();
-    Reliability::Report(
-        u"hostile input: %1 cases through item operations over a hostile catalog "
-        u"and drops; decoy tree of %2 entries %3; 0 crashes"_s.arg(cases)
-            .arg(before.size())
-            .arg(changes.isEmpty() ? u"unchanged"_s : u"CHANGED (%1)"_s.arg(changes.size())));
+    ASSERT_TRUE(changes.isEmpty()) << changes.join(u'\n').toStdString();
+    Reliability::Report(u"hostile input: %1 cases through item operations over a hostile catalog "
+                        u"and drops; decoy tree of %2 entries unchanged"_s.arg(cases)
+                            .arg(before.size()));
 }
 
 } // namespace

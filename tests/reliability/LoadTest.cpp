@@ -17,14 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-using Reliability::WaitFor;
-
-class LoadTest : public AmbrelTest {
-protected:
-    QString ErrorOutput() const {
-        return QString::fromUtf8(ReadFile(Home() + u"/navigator-errors.txt"_s));
-    }
-};
+class LoadTest : public AmbrelTest {};
 
 // Ten starts in the same moment: one becomes the navigator, the nine others hand their command
 // lines over, and every one of the ten documents is linked exactly once.
@@ -48,7 +41,7 @@ TEST_F(LoadTest, SimultaneousStartsGiveOneNavigatorAndEveryActionOnce) {
     // The nine that hand over end by themselves; the navigator stays.
     int handedOver = 0;
     QProcess* navigator = nullptr;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(WaitForEvents(
         [&] {
             int ended = 0;
             for (const auto& start : starts)
@@ -74,18 +67,13 @@ TEST_F(LoadTest, SimultaneousStartsGiveOneNavigatorAndEveryActionOnce) {
                 return false;
         return true;
     };
-    EXPECT_TRUE(WaitFor(linkedOnce, 30000)) << CatalogFileText().toStdString();
-    int linked = 0;
-    for (const QString& document : documents)
-        linked += CatalogFileText().count(u"<path>"_s + document + u"</path>"_s);
+    ASSERT_TRUE(WaitForEvents(linkedOnce, 30000)) << CatalogFileText().toStdString();
     ::kill(static_cast<pid_t>(navigator->processId()), SIGTERM);
     EXPECT_TRUE(navigator->waitForFinished(20000));
 
-    Reliability::Report(u"load: %1 simultaneous starts -> %2 navigator + %3 hand-overs, %4 of %1 "
-                        u"actions done once"_s.arg(kStarts)
-                            .arg(navigator ? 1 : 0)
-                            .arg(handedOver)
-                            .arg(linked));
+    Reliability::Report(u"load: %1 simultaneous starts -> 1 navigator + %2 hand-overs, every "
+                        u"action done once"_s.arg(kStarts)
+                            .arg(handedOver));
 }
 
 // A burst of messages is handled whole and in order, and the window keeps answering meanwhile:
@@ -106,8 +94,11 @@ TEST_F(LoadTest, ABurstOfMessagesIsHandledInOrderWhileTheWindowAnswers) {
     navigator.Start();
     ASSERT_TRUE(navigator.WaitUntilRunning());
     CompanionBus bus;
-    ASSERT_TRUE(WaitFor([&] { return bus.IsNavigatorRunning(); }, 15000));
-    const qsizetype quietOutput = ErrorOutput().size();
+    ASSERT_TRUE(WaitForEvents([&] { return bus.IsNavigatorRunning(); }, 15000));
+    const auto errorOutput = [this] {
+        return QString::fromUtf8(ReadFile(Home() + u"/navigator-errors.txt"_s));
+    };
+    const qsizetype quietOutput = errorOutput().size();
 
     // Every tenth message makes a note, the others rename two notes in turn: the last title
     // of each must win, and every note asked for must be there.
@@ -139,7 +130,7 @@ TEST_F(LoadTest, ABurstOfMessagesIsHandledInOrderWhileTheWindowAnswers) {
                text.contains(u"<title>"_s + lastTitle[1] + u"</title>"_s) &&
                notes() == notesBefore + made;
     };
-    const bool handled = WaitFor(allHandled, 180000);
+    const bool handled = WaitForEvents(allHandled, 180000);
     const double seconds = double(clock.elapsed()) / 1000;
     EXPECT_TRUE(handled) << "notes made: " << notes() - notesBefore << " of " << made;
     EXPECT_EQ(CatalogFileText().count(u"<title>Burst "_s), 2) << "an earlier title won";
@@ -148,7 +139,7 @@ TEST_F(LoadTest, ABurstOfMessagesIsHandledInOrderWhileTheWindowAnswers) {
     double longest = 0;
     int passes = 0;
     static const QRegularExpression pass(u"idle pass \\d+: ([0-9.]+) ms"_s);
-    for (auto match = pass.globalMatch(ErrorOutput().mid(quietOutput)); match.hasNext(); ++passes)
+    for (auto match = pass.globalMatch(errorOutput().mid(quietOutput)); match.hasNext(); ++passes)
         longest = std::max(longest, match.next().captured(1).toDouble());
     EXPECT_GT(passes, 0) << "the idle pass diagnostic wrote nothing";
 

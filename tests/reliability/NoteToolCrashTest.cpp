@@ -27,7 +27,7 @@ using Reliability::NoteToolMessage;
 class NoteToolCrashTest : public AmbrelTest {};
 
 // The note tool is killed while it saves a long note: the note file is the old one or the new
-// one, whole, nothing else is left in its folder, and the next start opens it.
+// one, whole, and the next start opens it and leaves nothing else in its folder.
 TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
     const unsigned seed = Reliability::Seed("NoteToolCrashTest");
     std::mt19937 random(seed);
@@ -51,9 +51,9 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
         NavigatorProcess noteTool(Home(), Reliability::NoteToolProgram());
         noteTool.Start({note});
         QString name;
-        ASSERT_TRUE(Reliability::WaitFor([&] {
-            return !(name = Reliability::NoteToolOnBus()).isEmpty();
-        })) << "the note tool did not open the note";
+        ASSERT_TRUE(WaitForEvents([&] { return !(name = Reliability::NoteToolOnBus()).isEmpty(); },
+                                  kWaitMs))
+            << "the note tool did not open the note";
 
         // A save seen to its end shows the note opened whole and writable, and how long one
         // takes.
@@ -64,6 +64,11 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
             NoteToolMessage(name, u"Save"_s), QDBus::Block, kWaitMs);
         const qint64 saveMs = took.elapsed();
         ASSERT_TRUE(saved.isValid() && saved.value()) << "the note could not be saved";
+        // A kill inside the last round's write left its new note under a temporary name until
+        // this start opened the note.
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+                  QStringList{u"note.htm"_s});
         if (round == kills) {
             CallNoteTool(name, u"Close"_s);
             EXPECT_TRUE(noteTool.Process().waitForFinished(kWaitMs));
@@ -94,9 +99,6 @@ TEST_F(NoteToolCrashTest, AKillWhileSavingLeavesTheOldNoteOrTheNewOne) {
                 after.contains("<TITLE>Killed%20" + QByteArray::number(round) + "</TITLE>"));
             EXPECT_TRUE(after.contains("Line 2999 of a long note"));
         }
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot),
-                  QStringList{u"note.htm"_s});
     }
 
     Reliability::Report(u"note tool crash: %1 kills while saving survived (note of %2 KB; %3 "

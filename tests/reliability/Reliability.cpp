@@ -64,10 +64,8 @@ bool HoldsOpenFileIn(qint64 pid, const QString& folder, const QString& except) {
     return false;
 }
 
-QString NoteToolOnBus() {
-    const QStringList names =
-        QDBusConnection::sessionBus().interface()->registeredServiceNames().value();
-    for (const QString& name : names) {
+QString NoteToolOnBus(const QDBusConnection& bus) {
+    for (const QString& name : bus.interface()->registeredServiceNames().value()) {
         if (name.startsWith(QStringLiteral("com.brindle.QuillmarkAmbrel.NoteTool.")))
             return name;
     }

@@ -2,10 +2,9 @@
 
 #include "support/FakeNavigatorBroker.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
-
-#include <functional>
 
 // The reliability checks run short with every other test and long from scripts/reliability.sh;
 // each reports its figures in one line.
@@ -24,17 +23,11 @@ void Report(const QString& line);
 // test when it cannot be made.
 QString LoneNavigatorCopy(const QString& home);
 
-// Waits until the condition holds, handling this thread's events meanwhile (the states of
-// processes it started change through them); answers whether it came to hold in time.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    return WaitForEvents(condition, timeoutMs);
-}
-
 // Whether the process holds a file of the folder open other than `except`: a stopped program
 // caught writing its new file.
 bool HoldsOpenFileIn(qint64 pid, const QString& folder, const QString& except);
 // The bus name of the note tool that has a note open; empty when none has.
-QString NoteToolOnBus();
+QString NoteToolOnBus(const QDBusConnection& bus = QDBusConnection::sessionBus());
 // The built note tool program.
 QString NoteToolProgram();
 // A call of the note tool's method, and its answer through the session bus.

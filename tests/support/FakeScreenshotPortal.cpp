@@ -14,8 +14,8 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
 } // namespace
 
-FakeScreenshotPortal::FakeScreenshotPortal(Answer answer, QString folder, QSize size)
-    : m_answer(answer), m_folder(std::move(folder)), m_size(size),
+FakeScreenshotPortal::FakeScreenshotPortal(Answer answer, QString folder)
+    : m_answer(answer), m_folder(std::move(folder)),
       m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                  QStringLiteral("fake-screenshot-portal"))) {}
 
@@ -50,7 +50,7 @@ bool FakeScreenshotPortal::handleMessage(const QDBusMessage& message,
     switch (m_answer) {
     case Answer::Picture: {
         const QString file = m_folder + QStringLiteral("/Screenshot.png");
-        QImage picture(m_size, QImage::Format_RGB32);
+        QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         picture.save(file, "PNG");
         response << 0u

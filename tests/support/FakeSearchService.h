@@ -5,8 +5,8 @@
 #include <QTextDocumentFragment>
 
 // A search service over a fixed list of hits: a query finds, in list order, the hits whose
-// title or excerpt holds it, ignoring letter case. It remembers every query, and a test moves
-// its progress and tells the window that the index changed.
+// title or excerpt holds it, ignoring letter case. It remembers every query; its index is
+// always whole and never changes.
 class FakeSearchService final : public ISearchService {
 public:
     QList<SearchHit> Find(const QString& query, bool includeDeleted, int limit) override {
@@ -21,18 +21,9 @@ public:
         }
         return found;
     }
-    SearchProgress Progress() const override { return progress; }
-    void SetChangeCallback(std::function<void()> callback) override {
-        changed = std::move(callback);
-    }
-
-    void Change() {
-        if (changed)
-            changed();
-    }
+    SearchProgress Progress() const override { return {}; }
+    void SetChangeCallback(std::function<void()>) override {}
 
     QList<SearchHit> hits;
-    SearchProgress progress;
     QStringList queries;
-    std::function<void()> changed;
 };

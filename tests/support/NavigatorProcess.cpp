@@ -50,10 +50,6 @@ void NavigatorProcess::Start(const QStringList& arguments) {
     m_process.start(m_program, arguments);
 }
 
-QString NavigatorProcess::SettingsFile() const {
-    return m_home + QStringLiteral("/data/Brindle/Quillmark Ambrel/NavSettings.dat");
-}
-
 bool NavigatorProcess::WaitUntilRunning(int timeoutMs) {
     if (!m_process.waitForStarted(timeoutMs))
         return false;
@@ -61,7 +57,8 @@ bool NavigatorProcess::WaitUntilRunning(int timeoutMs) {
     // them): once the file is newer than the start, the event loop is running.
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        const QFileInfo settings(SettingsFile());
+        const QFileInfo settings(m_home +
+                                 QStringLiteral("/data/Brindle/Quillmark Ambrel/NavSettings.dat"));
         if (settings.exists() && settings.lastModified() >= m_startedAt)
             return true;
         QThread::msleep(20);

@@ -28,7 +28,6 @@ public:
     // exit code, or -1 when it crashed or did not end in time.
     int RunToEnd(const QStringList& arguments, int timeoutMs = 20000);
 
-    QString SettingsFile() const;
     QProcess& Process() { return m_process; }
     QProcessEnvironment Environment() const;
 

@@ -10,11 +10,10 @@ public:
     struct Shown {
         QString text;
         QString caption;
-        unsigned style;
     };
 
-    int Show(const QString& text, const QString& caption, unsigned style) override {
-        shown.append({text, caption, style});
+    int Show(const QString& text, const QString& caption, unsigned) override {
+        shown.append({text, caption});
         return answer;
     }
 
