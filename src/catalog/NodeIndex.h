@@ -38,8 +38,10 @@ private:
             return holder.attribute.value();
         }
         static std::string_view Value(std::string_view value) noexcept { return value; }
-        // Without throwing, so that the table keeps no hash beside each holder either.
-        std::size_t operator()(const auto& key) const noexcept {
+        // Not noexcept, so that the table keeps each holder's hash beside it: a look-up then
+        // compares hashes along its bucket instead of measuring and hashing every value there,
+        // which was most of a large notebook's load.
+        std::size_t operator()(const auto& key) const {
             return std::hash<std::string_view>{}(Value(key));
         }
         bool operator()(const auto& a, const auto& b) const noexcept {
