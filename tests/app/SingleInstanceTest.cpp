@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <future>
 
@@ -81,13 +82,13 @@ TEST_F(SingleInstanceTest, AStartWaitingOnANavigatorThatShutsDownBecomesTheNavig
         SingleInstance instance(kName);
         return instance.Start({u"prog"_s, u"/NewNote"_s});
     });
-    WaitForEvents([] { return false; }, 300);
+    QTest::qWait(300);
 
     // Withdrawn, the navigator holds the lock again until it is gone: no second one may start.
     running->Withdraw();
     EXPECT_TRUE(running->HoldsLock());
     EXPECT_FALSE(QFile::exists(SocketPath()));
-    WaitForEvents([] { return false; }, 300);
+    QTest::qWait(300);
     EXPECT_EQ(later.wait_for(0s), std::future_status::timeout);
 
     running.reset();
