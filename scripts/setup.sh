@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 qt6-qpa-plugins
   qt6-svg-dev libqt6svg6 qt6-pdf-dev
-  libpugixml-dev libsqlite3-dev
+  libpugixml-dev libsqlite3-dev libmimalloc-dev
   qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon dbus-bin xdg-utils desktop-file-utils appstream groff-base
