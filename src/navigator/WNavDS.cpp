@@ -203,6 +203,8 @@ void WNavDS::GiveListOrder(ItemList::iterator at) {
 }
 
 void WNavDS::Load() {
+    // The listener hears of the load once, at its end, instead of once for each record.
+    INavDSListener* const listener = std::exchange(m_listener, nullptr);
     if (!m_items.empty())
         Clear();
 
@@ -236,6 +238,7 @@ void WNavDS::Load() {
 
     SelectItem(m_notebook);
     m_changed = true;
+    m_listener = listener;
     if (m_listener != nullptr)
         m_listener->ModelLoaded();
 }
