@@ -11,7 +11,8 @@ TEST(FormatsTest, TimeTextIsUtcIsoRoundTripsWholeSecondsAndRefusesMalformedText)
     ASSERT_EQ(FormatTime(&text, 1796541169), S_OK);
     EXPECT_EQ(text, QStringLiteral("2026-12-06T07:12:49Z"));
     for (std::int64_t time :
-         {std::int64_t{0}, std::int64_t{951782400} /* 29 Feb 2000 */, std::int64_t{4102444799}}) {
+         {std::int64_t{-1}, std::int64_t{0}, std::int64_t{951782400} /* 29 Feb 2000 */,
+          std::int64_t{4102444799}}) {
         ASSERT_EQ(FormatTime(&text, time), S_OK);
         std::int64_t back = -1;
         EXPECT_EQ(ParseTime(&back, text), S_OK) << text.toStdString();

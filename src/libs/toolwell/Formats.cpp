@@ -32,10 +32,15 @@ HRESULT ParseTime(std::int64_t* time, const QString& text) {
     };
     const QDate date(field(0, 4), field(5, 2), field(8, 2));
     const QTime clock(field(11, 2), field(14, 2), field(17, 2));
+    if (date.isValid() && clock.isValid()) {
+        // Counted from the day's number: a time zone object for each of a notebook's items
+        // would cost its load more than the rest of the parse.
+        constexpr qint64 kFirstDay = 2440588; // 1970-01-01
+        *time = (date.toJulianDay() - kFirstDay) * 86400 + clock.msecsSinceStartOfDay() / 1000;
+        return S_OK;
+    }
     // What the fields alone cannot say (midnight written as 24:00) the date parser decides.
-    const QDateTime parsed = date.isValid() && clock.isValid()
-                                 ? QDateTime(date, clock, QTimeZone::utc())
-                                 : QDateTime::fromString(text, Qt::ISODate);
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
     if (!parsed.isValid())
         return E_FAIL;
     *time = parsed.toSecsSinceEpoch();
