@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#ifdef AMBREL_MIMALLOC
+#include <mimalloc.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -42,7 +45,11 @@ WNavDS* ModelFor(const Bench::GeneratedCatalog& catalog) {
 // Writing a generated catalog takes more memory than reading it: its peak is the generator's,
 // not the navigator's, so the generator's memory goes back and the peak is counted again.
 void ResetPeakMemory() {
+#ifdef AMBREL_MIMALLOC
+    mi_collect(true);
+#else
     malloc_trim(0);
+#endif
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
