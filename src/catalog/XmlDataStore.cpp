@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +19,19 @@
 namespace Brindle::Data::XmlAccess {
 
 namespace {
+
+// A text's UTF-8 form for a look-up in an index, kept on the stack for an identifier's length.
+class LookupKey {
+public:
+    explicit LookupKey(const QString& text) : m_bytes(3 * text.size()) {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        m_bytes.resize(encoder.appendToBuffer(m_bytes.data(), text) - m_bytes.data());
+    }
+    std::string_view View() const { return {m_bytes.constData(), std::size_t(m_bytes.size())}; }
+
+private:
+    QVarLengthArray<char, 128> m_bytes;
+};
 
 const char* const kRoot = "root";
 
@@ -315,8 +330,7 @@ QString XmlDataStore::CreateItem(const QString& kind) {
 pugi::xml_node XmlDataStore::FindItem(const QString& id) const {
     if (!IsOpen())
         return {};
-    const QByteArray key = id.toUtf8();
-    return m_itemsByUuid.First(std::string_view(key.constData(), key.size()));
+    return m_itemsByUuid.First(LookupKey(id).View());
 }
 
 pugi::xml_node XmlDataStore::FindOrganizationNode(const QString& id) const {
@@ -324,8 +338,7 @@ pugi::xml_node XmlDataStore::FindOrganizationNode(const QString& id) const {
         return {};
     if (id == QLatin1StringView(kRoot))
         return m_root;
-    const QByteArray key = id.toUtf8();
-    return m_nodesByUuidref.First(std::string_view(key.constData(), key.size()));
+    return m_nodesByUuidref.First(LookupKey(id).View());
 }
 
 pugi::xml_node XmlDataStore::GetPropertiesNode(const QString& id) {
@@ -401,6 +414,17 @@ bool XmlDataStore::ReadProperty(const QString& id, const QString& name, QString*
     return true;
 }
 
+QString XmlDataStore::PropertyValue(const pugi::xml_node& property) {
+    // Booleans and kinds are a handful of short words; dates, titles and paths are longer.
+    constexpr std::size_t kShortWord = 8;
+    if (!property.first_child()) {
+        const std::string_view value(property.value());
+        if (value.size() <= kShortWord)
+            return m_sharedTexts.Text(value);
+    }
+    return StringValue(property);
+}
+
 int XmlDataStore::CopyPropertiesTo(const QString& id, DataExchange::IProperties* target) {
     const pugi::xml_node properties = GetPropertiesNode(id);
     if (!properties || target == nullptr)
@@ -409,7 +433,7 @@ int XmlDataStore::CopyPropertiesTo(const QString& id, DataExchange::IProperties*
     for (pugi::xml_node p = properties.first_child(); p; p = p.next_sibling()) {
         if (p.type() != pugi::node_element)
             continue;
-        target->SetProperty(QString::fromUtf8(p.name()), StringValue(p));
+        target->SetProperty(m_sharedTexts.Text(p.name()), PropertyValue(p));
         ++copied;
     }
     return copied;

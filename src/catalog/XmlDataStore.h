@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogPieces.h"
 #include "catalog/NodeIndex.h"
+#include "catalog/SharedTexts.h"
 #include "catalog/XmlDataStoreBase.h"
 #include "dataexchange/IDataStoreReporter.h"
 #include "dataexchange/IProperties.h"
@@ -100,6 +101,8 @@ private:
     void DeleteOne(const QString& id);
     // Every change of the document goes through here before or after it is made.
     void Touch(pugi::xml_node node);
+    // A property element's text, shared with the same short text of other items.
+    QString PropertyValue(const pugi::xml_node& property);
 
     int m_suspended = 0;
     IDataStoreHost* m_host;
@@ -112,6 +115,7 @@ private:
     pugi::xpath_variable_set m_variables;
     std::unique_ptr<pugi::xpath_query> m_documentByPath;
     CatalogPieces m_pieces;
+    SharedTexts m_sharedTexts;
 };
 
 } // namespace Brindle::Data::XmlAccess
