@@ -1,7 +1,8 @@
 // Timings of the navigator tree over generated notebooks: the first window with the whole
 // tree, the idle pass after one change, and edits as the main thread sees them (the change,
-// the catalog handed to its writer and the tree's idle pass). The peak memory is reported
-// once the largest notebook is shown, and again after the edits.
+// the catalog handed to its writer and the tree's idle pass), with the program's peak memory
+// after them. The navigator's own peak with the tree shown is bench_start's: this program
+// also holds what its notebook generator left behind.
 
 #include "CatalogGenerator.h"
 
@@ -20,11 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-#ifdef AMBREL_MIMALLOC
-#include <mimalloc.h>
-#endif
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -42,20 +38,7 @@ WNavDS* ModelFor(const Bench::GeneratedCatalog& catalog) {
     return model;
 }
 
-// Writing a generated catalog takes more memory than reading it: its peak is the generator's,
-// not the navigator's, so the generator's memory goes back and the peak is counted again.
-void ResetPeakMemory() {
-#ifdef AMBREL_MIMALLOC
-    mi_collect(true);
-#else
-    malloc_trim(0);
-#endif
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-// The peak resident memory since the last reset, in MiB.
+// The peak resident memory of the benchmark program, in MiB.
 void ReportPeakMemory(benchmark::State& state) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -87,19 +70,6 @@ std::unique_ptr<WNavigatorTree> FilledTree(WNavDS* model) {
     model->SetChanged(true);
     IdlePassAndPaint(*tree);
     return tree;
-}
-
-// The peak memory of a navigator that loaded the notebook and showed the whole tree, as at
-// its start; the timing loops below build the tree again and again, which no user does.
-void BM_PeakMemoryWithTreeShown(benchmark::State& state) {
-    const Bench::GeneratedCatalog& catalog =
-        Bench::PrepareCatalog(static_cast<int>(state.range(0)));
-    ResetPeakMemory();
-    for (auto _ : state) {
-        std::unique_ptr<WNavigatorTree> tree = FilledTree(ModelFor(catalog));
-        benchmark::DoNotOptimize(tree.get());
-    }
-    ReportPeakMemory(state);
 }
 
 // From an empty window to the whole tree painted.
@@ -276,7 +246,6 @@ void BM_RenameBurst(benchmark::State& state) {
     state.counters["on_disk_after_ms"] = settleMs;
 }
 
-BENCHMARK(BM_PeakMemoryWithTreeShown)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeFirstWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRebuildAfterChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRebuildAfterMove)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
