@@ -1,7 +1,5 @@
 #include "catalog/XmlDataStoreBase.h"
 
-#include "platform/HugePages.h"
-
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
@@ -146,7 +144,6 @@ QByteArray ReadUtf16File(const QString& path) {
     file.skip(2);
     QByteArray text;
     text.reserve(file.size() / 2 + 1); // exact for text in ASCII; grows for the rest
-    Platform::AdviseHugePages(text.data(), std::size_t(text.capacity()));
     QByteArray piece(1 << 20, Qt::Uninitialized);
     QByteArray converted(3 * piece.size() / 2, Qt::Uninitialized);
     char16_t lead = 0;
