@@ -23,8 +23,9 @@ namespace {
 // A text's UTF-8 form for a look-up in an index, kept on the stack for an identifier's length.
 class LookupKey {
 public:
-    explicit LookupKey(const QString& text) : m_bytes(3 * text.size()) {
+    explicit LookupKey(const QString& text) {
         QStringEncoder encoder(QStringEncoder::Utf8);
+        m_bytes.resize(encoder.requiredSpace(text.size()));
         m_bytes.resize(encoder.appendToBuffer(m_bytes.data(), text) - m_bytes.data());
     }
     std::string_view View() const { return {m_bytes.constData(), std::size_t(m_bytes.size())}; }
